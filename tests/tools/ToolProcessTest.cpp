@@ -1,0 +1,198 @@
+// The process layer's outcomes, driven by small shell scripts standing in for the tools.
+#include "tools/ToolProcess.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace tonvale;
+using namespace std::chrono_literals;
+
+namespace {
+
+class FakeTools : public ::testing::Test {
+protected:
+    QString script(const QString &name, const QByteArray &body)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n" + body + "\n");
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST_F(FakeTools, OutcomesAreDistinct)
+{
+    const QString notExecutable = m_dir.filePath(QStringLiteral("plain"));
+    {
+        QFile file(notExecutable);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\nexit 0\n");
+    }
+    const QString badInterpreter = script(QStringLiteral("bad"), QByteArray());
+    {
+        QFile file(badInterpreter);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/nonexistent/interpreter\n");
+    }
+
+    struct Case {
+        const char *what;
+        QString program;
+        ToolResult::Outcome outcome;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"exits zero", script(QStringLiteral("ok"), "exit 0"), ToolResult::Outcome::Finished, 0},
+        {"exits non-zero", script(QStringLiteral("fails"), "echo 'bad input' >&2; exit 3"), ToolResult::Outcome::Finished, 3},
+        {"missing", m_dir.filePath(QStringLiteral("nothing-here")), ToolResult::Outcome::Missing, -1},
+        {"empty path", QString(), ToolResult::Outcome::Missing, -1},
+        {"not executable", notExecutable, ToolResult::Outcome::FailedToStart, -1},
+        {"bad interpreter", badInterpreter, ToolResult::Outcome::FailedToStart, -1},
+        {"killed by a signal", script(QStringLiteral("crash"), "kill -SEGV $$"), ToolResult::Outcome::Crashed, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ToolRequest request;
+        request.program = c.program;
+        request.standardError = ToolRequest::Channel::Capture;
+        const ToolResult result = ToolProcess::run(request);
+        EXPECT_EQ(result.outcome, c.outcome) << ToolProcess::outcomeName(result.outcome).toStdString();
+        if (c.outcome == ToolResult::Outcome::Finished)
+            EXPECT_EQ(result.exitCode, c.exitCode);
+        else
+            EXPECT_FALSE(result.errorText.isEmpty());
+        EXPECT_EQ(result.succeeded(), c.outcome == ToolResult::Outcome::Finished && c.exitCode == 0);
+    }
+}
+
+TEST_F(FakeTools, NonZeroExitKeepsTheEndOfStandardError)
+{
+    ToolRequest request;
+    request.program = script(QStringLiteral("noisy"),
+                             "i=0; while [ $i -lt 2000 ]; do echo \"line $i\" >&2; i=$((i+1)); done; echo 'final complaint' >&2; exit 1");
+    request.standardError = ToolRequest::Channel::Capture;
+    const ToolResult result = ToolProcess::run(request);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_LE(result.standardErrorTail.size(), ToolProcess::errorTailBytes);
+    EXPECT_TRUE(result.standardErrorTail.endsWith("final complaint\n"));
+    EXPECT_FALSE(result.standardErrorTail.contains("line 0\n"));
+}
+
+TEST_F(FakeTools, OutputLargerThanAPipeIsReadWhole)
+{
+    // 4 MiB on stdout and 1 MiB on stderr: neither pipe may stall the tool.
+    ToolRequest request;
+    request.program = script(QStringLiteral("big"),
+                             "head -c 1048576 /dev/zero | tr '\\0' e >&2; head -c 4194304 /dev/zero | tr '\\0' o");
+    request.standardError = ToolRequest::Channel::Capture;
+    qsizetype errorBytes = 0;
+    request.onStandardError = [&](const QByteArray &chunk) { errorBytes += chunk.size(); };
+    request.timeLimit = 20s;
+    const ToolResult result = ToolProcess::run(request);
+    ASSERT_EQ(result.outcome, ToolResult::Outcome::Finished);
+    EXPECT_EQ(result.standardOutput.size(), 4194304);
+    EXPECT_EQ(result.standardOutput.count('o'), 4194304);
+    EXPECT_EQ(errorBytes, 1048576);
+}
+
+TEST_F(FakeTools, StandardErrorArrivesInChunksWhileTheToolRuns)
+{
+    ToolRequest request;
+    request.program = script(QStringLiteral("progress"),
+                             "for i in 1 2 3; do printf 'time=00:00:0%s.00\\r' $i >&2; sleep 0.2; done");
+    request.standardError = ToolRequest::Channel::Capture;
+    QList<QByteArray> chunks;
+    request.onStandardError = [&](const QByteArray &chunk) { chunks << chunk; };
+    const ToolResult result = ToolProcess::run(request);
+    ASSERT_TRUE(result.succeeded());
+    EXPECT_GE(chunks.size(), 3); // one per write, not one lump at the end
+    EXPECT_EQ(chunks.join(), QByteArray("time=00:00:01.00\rtime=00:00:02.00\rtime=00:00:03.00\r"));
+}
+
+TEST_F(FakeTools, ArgumentsReachTheToolUntouched)
+{
+    // No shell in between: spaces, quotes, newlines, non-ASCII and leading dashes stay one argument each.
+    const QStringList arguments = {QStringLiteral("-v"), QStringLiteral("a b"), QStringLiteral("it's \"quoted\""),
+                                   QStringLiteral("line\nbreak"), QStringLiteral("Grüße ☃"), QStringLiteral("$(rm -rf x)"),
+                                   QString()};
+    ToolRequest request;
+    request.program = script(QStringLiteral("args"), "for a in \"$@\"; do printf '%s\\0' \"$a\"; done");
+    request.arguments = arguments;
+    const ToolResult result = ToolProcess::run(request);
+    ASSERT_TRUE(result.succeeded());
+    QStringList received;
+    for (const QByteArray &part : result.standardOutput.split('\0'))
+        received << QString::fromUtf8(part);
+    received.removeLast(); // after the final separator
+    EXPECT_EQ(received, arguments);
+}
+
+TEST_F(FakeTools, TimeLimitKillsAHangingTool)
+{
+    ToolRequest request;
+    request.program = script(QStringLiteral("hang"), "exec sleep 30");
+    request.timeLimit = 300ms;
+    QElapsedTimer clock;
+    clock.start();
+    const ToolResult result = ToolProcess::run(request);
+    EXPECT_EQ(result.outcome, ToolResult::Outcome::TimedOut);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_FALSE(result.succeeded());
+}
+
+TEST_F(FakeTools, CancelFromAnotherThreadStopsTheTool)
+{
+    // A tool that ignores the polite request is killed after the grace period.
+    for (const QByteArray &body : {QByteArray("exec sleep 30"), QByteArray("trap '' TERM; sleep 30 & wait; sleep 30")}) {
+        SCOPED_TRACE(body.constData());
+        std::atomic<bool> cancel = false;
+        ToolRequest request;
+        request.program = script(QStringLiteral("slow"), body);
+        request.cancel = &cancel;
+        request.terminateGrace = 300ms;
+        std::thread canceller([&] {
+            std::this_thread::sleep_for(200ms);
+            cancel = true;
+        });
+        QElapsedTimer clock;
+        clock.start();
+        const ToolResult result = ToolProcess::run(request);
+        canceller.join();
+        EXPECT_EQ(result.outcome, ToolResult::Outcome::Cancelled);
+        EXPECT_LT(clock.elapsed(), 1500);
+    }
+}
+
+TEST_F(FakeTools, CancelRaisedBeforeTheStartStopsAtOnce)
+{
+    std::atomic<bool> cancel = true;
+    ToolRequest request;
+    request.program = script(QStringLiteral("slow"), "exec sleep 30");
+    request.cancel = &cancel;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(ToolProcess::run(request).outcome, ToolResult::Outcome::Cancelled);
+    EXPECT_LT(clock.elapsed(), 1500);
+}
+
+TEST_F(FakeTools, StandardInputIsNeverTheCaller)
+{
+    // A tool that reads its input must see end-of-file at once, not wait on a terminal.
+    ToolRequest request;
+    request.program = script(QStringLiteral("reader"), "cat; echo done");
+    request.timeLimit = 5s;
+    const ToolResult result = ToolProcess::run(request);
+    EXPECT_EQ(result.outcome, ToolResult::Outcome::Finished);
+    EXPECT_EQ(result.standardOutput, QByteArray("done\n"));
+}
