@@ -1,0 +1,39 @@
+// One file of the list: what intake keeps of a taken file once its probe is dropped.
+// Both front ends build it with fromProbe; the desktop application adds the snapshot.
+#pragma once
+
+#include "probe/TrackInfo.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace tonvale {
+
+class FileProbe;
+
+struct FileRow {
+    QString validMedia = QStringLiteral("YES"); // a row exists only for a taken file
+    QString filePath;                           // FileProbe::fileFullPath
+    QString fileName;                           // last component of FileProbe::fileFullURL
+    QList<TrackInfo> tracksInfo;                // every track, every kind, in probe order
+    QByteArray snapShot;                        // JPEG bytes; empty until the desktop application renders one
+    QStringList audioCodecs;                    // "trackCodec" of each audio track, in track order
+    QStringList audioTrackIDs;                  // "trackID" of the same tracks; always as long as audioCodecs
+    QString displayString;                      // "2 - aac(stereo), ac3(5.1)" or "Audio not present"
+    qint64 fileSize = 0;
+    QString fileSizeHuman;
+    double duration = 0;
+    bool hasAudioTrack = false;
+    bool hasAudioTrackWhichHasMoreThanTwoChannels = false;
+
+    // Everything but the snapshot, from a probe that intake took.
+    static FileRow fromProbe(const FileProbe &probe);
+
+    // The audio summary of a track list: count, " - ", then "codec(layout)" labels
+    // joined by ", " with "(side)" dropped from the layout; "Audio not present" without audio.
+    static QString audioSummary(const QList<TrackInfo> &tracks);
+};
+
+} // namespace tonvale
