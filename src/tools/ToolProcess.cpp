@@ -7,6 +7,7 @@
 
 #include <signal.h>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <optional>
@@ -41,6 +42,14 @@ QProcess::ProcessChannelMode channelMode(const ToolRequest &request)
     if (err)
         return QProcess::ForwardedErrorChannel;
     return QProcess::SeparateChannels;
+}
+
+// Signals the tool's whole process group; falls back to the tool alone when the
+// group is already gone.
+void signalGroup(qint64 pid, int signal)
+{
+    if (pid > 0 && ::kill(-pid_t(pid), signal) != 0)
+        ::kill(pid_t(pid), signal);
 }
 
 } // namespace
@@ -78,8 +87,12 @@ ToolResult ToolProcess::run(const ToolRequest &request)
     process.setProcessChannelMode(channelMode(request));
     applyChannel(process, QProcess::StandardOutput, request.standardOutput);
     applyChannel(process, QProcess::StandardError, request.standardError);
-    // If Tonvale dies, its tools die with it instead of writing on in the background.
-    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    // Each tool leads its own process group, so that stopping it also stops anything it
+    // started; and if Tonvale dies, its tools die with it instead of writing on.
+    process.setChildProcessModifier([] {
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    });
 
     const bool captureOut = request.standardOutput == ToolRequest::Channel::Capture;
     const bool captureErr = request.standardError == ToolRequest::Channel::Capture;
@@ -106,6 +119,9 @@ ToolResult ToolProcess::run(const ToolRequest &request)
         return result;
     }
 
+    // Kept from the start: QProcess forgets the id once the tool has exited, and the
+    // group may still hold what the tool left behind.
+    const qint64 pid = process.processId();
     const QDeadlineTimer deadline = request.timeLimit.count() > 0
         ? QDeadlineTimer(request.timeLimit)
         : QDeadlineTimer(QDeadlineTimer::Forever);
@@ -114,16 +130,17 @@ ToolResult ToolProcess::run(const ToolRequest &request)
     while (process.state() != QProcess::NotRunning) {
         if (request.cancel && request.cancel->load(std::memory_order_acquire)) {
             stoppedBy = ToolResult::Outcome::Cancelled;
-            process.terminate();
+            signalGroup(pid, SIGTERM);
             if (!process.waitForFinished(int(request.terminateGrace.count()))) {
-                process.kill();
+                signalGroup(pid, SIGKILL);
                 process.waitForFinished(-1);
             }
+            signalGroup(pid, SIGKILL); // leftovers of the group, if any
             break;
         }
         if (deadline.hasExpired()) {
             stoppedBy = ToolResult::Outcome::TimedOut;
-            process.kill();
+            signalGroup(pid, SIGKILL);
             process.waitForFinished(-1);
             break;
         }

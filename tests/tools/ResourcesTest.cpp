@@ -1,6 +1,7 @@
 // Tool lookup: the override folder, executables versus plain files, missing tools.
 #include "tools/Resources.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -73,8 +74,9 @@ TEST(Resources, OverrideFolderDecidesWhatIsFound)
         const QString name = QString::fromLatin1(c.name);
         EXPECT_EQ(Resources::path(name).has_value(), c.isResource);
         EXPECT_EQ(Resources::toolPath(name).has_value(), c.isTool);
-        if (c.isTool)
+        if (c.isTool) {
             EXPECT_EQ(*Resources::toolPath(name), dir.filePath(name));
+        }
     }
 }
 
