@@ -44,12 +44,12 @@ QProcess::ProcessChannelMode channelMode(const ToolRequest &request)
     return QProcess::SeparateChannels;
 }
 
-// Signals the tool's whole process group; falls back to the tool alone when the
-// group is already gone.
+// Signals the tool's whole process group. Never the bare id: once the tool has been
+// reaped that id may belong to an unrelated process.
 void signalGroup(qint64 pid, int signal)
 {
-    if (pid > 0 && ::kill(-pid_t(pid), signal) != 0)
-        ::kill(pid_t(pid), signal);
+    if (pid > 0)
+        ::kill(-pid_t(pid), signal);
 }
 
 } // namespace
@@ -131,8 +131,10 @@ ToolResult ToolProcess::run(const ToolRequest &request)
         if (request.cancel && request.cancel->load(std::memory_order_acquire)) {
             stoppedBy = ToolResult::Outcome::Cancelled;
             signalGroup(pid, SIGTERM);
+            process.terminate(); // in case the tool could not lead its own group
             if (!process.waitForFinished(int(request.terminateGrace.count()))) {
                 signalGroup(pid, SIGKILL);
+                process.kill();
                 process.waitForFinished(-1);
             }
             signalGroup(pid, SIGKILL); // leftovers of the group, if any
@@ -141,6 +143,7 @@ ToolResult ToolProcess::run(const ToolRequest &request)
         if (deadline.hasExpired()) {
             stoppedBy = ToolResult::Outcome::TimedOut;
             signalGroup(pid, SIGKILL);
+            process.kill();
             process.waitForFinished(-1);
             break;
         }
