@@ -45,7 +45,8 @@ public:
                     const std::function<void(Result &&)> &onResult);
 
     // The same, collecting the results in list order.
-    static QList<Result> run(const QStringList &paths, const Options &options = {});
+    static QList<Result> run(const QStringList &paths, const Options &options);
+    static QList<Result> run(const QStringList &paths);
 
     // The worker count that options.workers = 0 stands for on this machine.
     static int defaultWorkerCount();

@@ -1,0 +1,114 @@
+// Arguments, then a pool-backed batch probe whose results are printed in argument
+// order as soon as each is ready.
+#include "cli/ProbeCommand.h"
+
+#include "cli/ContractOutput.h"
+#include "probe/ProbeBatch.h"
+#include "probe/ProbeJson.h"
+
+#include <QDir>
+
+#include <iostream>
+
+namespace tonvale {
+
+namespace {
+
+int usageError(const QString &message)
+{
+    std::cerr << "tonvale-cli probe: " << message.toStdString() << "\n\n"
+              << ProbeCommand::usage().toStdString() << std::flush;
+    return 2;
+}
+
+} // namespace
+
+QString ProbeCommand::usage()
+{
+    return QStringLiteral(
+        "Usage: tonvale-cli probe [--workers N] [--time-limit SECONDS] [--] FILE...\n"
+        "  Probes each FILE with the sniffer and prints, in the order given, one line of\n"
+        "  compact JSON per FILE: {\"file\", \"taken\", \"reason\", \"probe\", \"row\"}.\n"
+        "  \"taken\" says whether the desktop application would list the file, \"reason\"\n"
+        "  why not; \"row\" is its file row when taken, otherwise null.\n"
+        "  --workers N          files probed at the same time (default: one per core)\n"
+        "  --time-limit SECONDS a probe still running then is stopped and the file\n"
+        "                       refused (default: 20)\n"
+        "  --                   every later argument is a FILE, even one starting with -\n"
+        "  Exit status: 0 every file was probed, 1 the sniffer could not be run,\n"
+        "  2 usage error.\n");
+}
+
+QString ProbeCommand::absolutePath(const QString &argument)
+{
+    if (argument.startsWith(QLatin1Char('/')))
+        return argument;
+    // Joined, not cleaned: folding "link/.." lexically could name another file than
+    // the one the user meant, so the system resolves the path as given.
+    return QDir::currentPath() + QLatin1Char('/') + argument;
+}
+
+int ProbeCommand::run(const QStringList &arguments)
+{
+    QStringList files;
+    ProbeBatch::Options options;
+    bool onlyFiles = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (onlyFiles || !argument.startsWith(QLatin1Char('-')) || argument == QStringLiteral("-")) {
+            files.append(argument);
+        } else if (argument == QStringLiteral("--")) {
+            onlyFiles = true;
+        } else if (argument == QStringLiteral("--help") || argument == QStringLiteral("-h")) {
+            ContractOutput::writeLine(usage().trimmed().toStdString());
+            return 0;
+        } else if (argument == QStringLiteral("--workers") || argument == QStringLiteral("--time-limit")) {
+            if (i + 1 >= arguments.size())
+                return usageError(QStringLiteral("%1 needs a value").arg(argument));
+            bool ok = false;
+            const QString value = arguments[++i];
+            if (argument == QStringLiteral("--workers")) {
+                const int workers = value.toInt(&ok);
+                if (!ok || workers < 1)
+                    return usageError(QStringLiteral("--workers needs a whole number of at least 1"));
+                options.workers = workers;
+            } else {
+                const double seconds = value.toDouble(&ok);
+                if (!ok || !(seconds > 0) || seconds > 86400)
+                    return usageError(QStringLiteral("--time-limit needs a number of seconds above 0"));
+                options.timeLimit = std::chrono::milliseconds(qint64(seconds * 1000));
+            }
+        } else {
+            return usageError(QStringLiteral("unknown option %1").arg(argument));
+        }
+    }
+    if (files.isEmpty())
+        return usageError(QStringLiteral("no FILE given"));
+
+    // Made absolute before anything else: "/dir/-x.mkv" can never be read as an
+    // option by the sniffer, nor "x:y" as a protocol name.
+    QStringList paths;
+    for (const QString &file : files)
+        paths.append(absolutePath(file));
+
+    bool snifferMissing = false;
+    ProbeBatch::run(paths, options, [&](ProbeBatch::Result &&result) {
+        if (result.probe.probeProblem().startsWith(QStringLiteral("sniffer missing")))
+            snifferMissing = true;
+        boost::json::object line;
+        line["file"] = files[result.index].toStdString();
+        line["taken"] = result.intake.taken;
+        line["reason"] = result.intake.taken ? boost::json::value(nullptr)
+                                             : boost::json::value(result.intake.reason.toStdString());
+        line["probe"] = ProbeJson::probe(result.probe);
+        line["row"] = result.row ? boost::json::value(ProbeJson::row(*result.row, {})) : boost::json::value(nullptr);
+        ContractOutput::writeLine(ProbeJson::compactText(line));
+    });
+    if (snifferMissing) {
+        std::cerr << "tonvale-cli probe: the sniffer could not be run; no file was really probed\n" << std::flush;
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace tonvale

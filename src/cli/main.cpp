@@ -1,0 +1,69 @@
+// tonvale-cli: the command-line front end. Picks the verb and hands the rest of the
+// arguments to its command; each command owns its options, output and exit code.
+#include "cli/ContractOutput.h"
+#include "cli/ProbeCommand.h"
+
+#include <QCoreApplication>
+
+#include <iostream>
+
+namespace {
+
+struct Verb {
+    const char *name;
+    int (*run)(const QStringList &arguments);
+};
+
+// One entry per verb; a new verb is one line here and its own Command class.
+constexpr Verb verbs[] = {
+    {"probe", &tonvale::ProbeCommand::run},
+};
+
+QString generalHelp()
+{
+    return QStringLiteral(
+               "tonvale-cli: pull the audio tracks out of video and other media files.\n"
+               "\n"
+               "Usage: tonvale-cli VERB [OPTIONS] FILE...\n"
+               "\n"
+               "Verbs:\n"
+               "  probe    describe each FILE (streams, tracks, metadata, whether it would be\n"
+               "           taken and why not) as one line of JSON per FILE\n"
+               "  extract  write every audio track of each FILE to a file of its own in a new\n"
+               "           output folder, copied as is or encoded to MP3\n"
+               "\n"
+               "Run tonvale-cli VERB --help for the options of a verb.\n"
+               "Standard output carries only the lines a verb promises; messages and\n"
+               "diagnostics go to standard error.\n"
+               "\n")
+        + tonvale::ProbeCommand::usage();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Core diagnostics are written to std::cout; here they must not mix with the
+    // JSON lines scripts read from standard output.
+    std::cout.rdbuf(std::cerr.rdbuf());
+
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tonvale-cli"));
+
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.isEmpty()) {
+        std::cerr << generalHelp().toStdString() << std::flush;
+        return 2;
+    }
+    const QString verb = arguments.takeFirst();
+    if (verb == QStringLiteral("--help") || verb == QStringLiteral("-h") || verb == QStringLiteral("help")) {
+        tonvale::ContractOutput::writeLine(generalHelp().trimmed().toStdString());
+        return 0;
+    }
+    for (const Verb &entry : verbs) {
+        if (verb == QLatin1String(entry.name))
+            return entry.run(arguments);
+    }
+    std::cerr << "tonvale-cli: unknown verb " << verb.toStdString() << "\n\n" << generalHelp().toStdString() << std::flush;
+    return 2;
+}

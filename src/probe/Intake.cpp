@@ -1,0 +1,42 @@
+// The intake rule. The extension test comes first because such files are refused
+// however well they probe; a probe error is named before the plainer "not valid".
+#include "probe/Intake.h"
+
+#include "probe/FileProbe.h"
+
+#include <QFileInfo>
+
+namespace tonvale {
+
+bool Intake::hasRefusedExtension(const QString &path)
+{
+    // DVD video objects and protected store purchases are not something we can pull audio from.
+    const QString extension = QFileInfo(path).suffix().toLower();
+    return extension == QStringLiteral("vob") || extension == QStringLiteral("m4p");
+}
+
+Intake::Decision Intake::decide(const FileProbe &probe)
+{
+    const QString path = probe.fileFullPath().value_or(QString());
+    if (hasRefusedExtension(path))
+        return {false, QStringLiteral("files with the extension .%1 are not accepted").arg(QFileInfo(path).suffix())};
+    if (probe.hasErrors()) {
+        QString message = probe.probeProblem();
+        const QString prefix = QStringLiteral("report error: ");
+        if (message.startsWith(prefix))
+            message.remove(0, prefix.size());
+        return {false, QStringLiteral("the probe reported an error: %1").arg(message)};
+    }
+    if (!probe.isValidMediaFile()) {
+        if (!probe.probeProblem().isEmpty())
+            return {false, QStringLiteral("not a valid media file (%1)").arg(probe.probeProblem())};
+        if (probe.numberOfStreams() == 0)
+            return {false, QStringLiteral("not a valid media file (no streams found)")};
+        return {false, QStringLiteral("not a valid media file (.txt files are never taken)")};
+    }
+    if (probe.isEncrypted())
+        return {false, QStringLiteral("the content is encrypted")};
+    return {true, {}};
+}
+
+} // namespace tonvale
