@@ -1,0 +1,349 @@
+// The application controller: window set-up, intake on a worker pool, sheets, alerts
+// and the list commands.
+#include "app/AppDelegate.h"
+
+#include "app/DragAndDropFilesInNSImageView.h"
+#include "app/DragAndDropFilesInNSScrollView.h"
+#include "app/NotificationCenter.h"
+#include "app/SheetDialog.h"
+#include "app/Snapshot.h"
+#include "probe/ProbeBatch.h"
+#include "tools/Resources.h"
+
+#include "ui_HelpWindow.h"
+#include "ui_MainWindow.h"
+#include "ui_ProgressWindow.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QSettings>
+#include <QThread>
+
+#include <cmath>
+
+namespace tonvale {
+
+AppDelegate::AppDelegate(QObject *parent)
+    : QObject(parent)
+    , window_(std::make_unique<QMainWindow>())
+    , mainUi_(std::make_unique<Ui::MainWindow>())
+    , progressUi_(std::make_unique<Ui::ProgressWindow>())
+    , helpUi_(std::make_unique<Ui::HelpWindow>())
+{
+    setUpInterface();
+}
+
+AppDelegate::~AppDelegate()
+{
+    if (intakeThread_) {
+        // Closing the window mid-intake: start no further file, let the running ones end.
+        intakeStop_ = true;
+        intakeThread_->wait();
+        delete intakeThread_;
+        intakeThread_ = nullptr;
+    }
+    // The sheets and dialogs are children of the window and go with it.
+    window_.reset();
+}
+
+void AppDelegate::setUpInterface()
+{
+    mainUi_->setupUi(window_.get());
+    progressWindow_ = new SheetDialog(window_.get(), false);
+    progressUi_->setupUi(progressWindow_);
+    helpWindow_ = new SheetDialog(window_.get(), true);
+    helpUi_->setupUi(helpWindow_);
+
+    fileList_ = new FileListModel(this);
+    DragAndDropFilesInNSScrollView *view = mainUi_->fileListView;
+    view->setModel(fileList_);
+    view->setIconSize(QSize(FileListModel::pictureHeight * 3, FileListModel::pictureHeight));
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(FileListModel::pictureHeight + 6);
+    view->horizontalHeader()->setSectionResizeMode(FileListModel::pictureColumn, QHeaderView::ResizeToContents);
+    view->horizontalHeader()->setSectionResizeMode(FileListModel::fileNameColumn, QHeaderView::Interactive);
+    view->horizontalHeader()->setSectionResizeMode(FileListModel::audioColumn, QHeaderView::Stretch);
+    view->horizontalHeader()->setSectionResizeMode(FileListModel::sizeColumn, QHeaderView::ResizeToContents);
+    view->horizontalHeader()->setSectionResizeMode(FileListModel::durationColumn, QHeaderView::ResizeToContents);
+    view->setColumnWidth(FileListModel::fileNameColumn, 240);
+
+    if (const auto picture = Resources::path(QStringLiteral("dropHere.svg")); picture && !QPixmap(*picture).isNull())
+        mainUi_->dropImageView->setPixmap(QPixmap(*picture));
+    else
+        mainUi_->dropImageView->setText(tr("Drop video or audio files here"));
+    if (const auto icon = Resources::path(QStringLiteral("tonvale.svg")))
+        window_->setWindowIcon(QIcon(*icon));
+
+    (forceMP3() ? mainUi_->mp3ModeRadio : mainUi_->copyModeRadio)->setChecked(true);
+    progressUi_->progressCancel->hide();
+
+    connect(mainUi_->openMenuAction, &QAction::triggered, this, &AppDelegate::openMenuBTNClicked);
+    connect(mainUi_->openToolBarAction, &QAction::triggered, this, &AppDelegate::openToolBarBTNClicked);
+    connect(mainUi_->removeAction, &QAction::triggered, this, &AppDelegate::removeItemsACTION);
+    connect(mainUi_->saveButton, &QPushButton::clicked, this, &AppDelegate::saveBTNClicked);
+    connect(mainUi_->saveToolBarAction, &QAction::triggered, this, &AppDelegate::saveBTNClicked);
+    connect(mainUi_->saveMenuAction, &QAction::triggered, this, &AppDelegate::saveMenuBTNClicked);
+    connect(mainUi_->helpAction, &QAction::triggered, this, &AppDelegate::helpACTION);
+    connect(mainUi_->quitAction, &QAction::triggered, window_.get(), &QMainWindow::close);
+    connect(mainUi_->modeButtonGroup, &QButtonGroup::buttonClicked, this, &AppDelegate::modeRBTNGClicked);
+    // The mode lives only in the setting; the buttons write it when the user picks one.
+    connect(mainUi_->modeButtonGroup, &QButtonGroup::buttonClicked, this, [this](QAbstractButton *button) {
+        QSettings().setValue(forceMP3Key, button == mainUi_->mp3ModeRadio);
+    });
+    connect(progressUi_->progressCancel, &QPushButton::clicked, this, &AppDelegate::cancelBTNInsideProgressWindowClicked);
+    connect(helpUi_->okButton, &QPushButton::clicked, this, &AppDelegate::okBTNInsideHelpWindowClicked);
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    connect(&NotificationCenter::defaultCenter(), &NotificationCenter::posted,
+            this, &AppDelegate::filesAddedByDragAndDropWithNotification);
+    launched_ = true;
+    setProcessCancelledByUser(false);
+    progressCancel()->hide();
+}
+
+bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows)
+{
+    if (hasVisibleWindows) {
+        window_->raise();
+    } else {
+        window_->showNormal();
+        window_->raise();
+        window_->activateWindow();
+    }
+    return true;
+}
+
+QLabel *AppDelegate::progressTitle() const { return progressUi_->progressTitle; }
+QProgressBar *AppDelegate::progressBar() const { return progressUi_->progressBar; }
+QPushButton *AppDelegate::progressCancel() const { return progressUi_->progressCancel; }
+DragAndDropFilesInNSScrollView *AppDelegate::fileListView() const { return mainUi_->fileListView; }
+DragAndDropFilesInNSImageView *AppDelegate::dropImageView() const { return mainUi_->dropImageView; }
+QRadioButton *AppDelegate::copyModeRadio() const { return mainUi_->copyModeRadio; }
+QRadioButton *AppDelegate::mp3ModeRadio() const { return mainUi_->mp3ModeRadio; }
+QFileDialog *AppDelegate::openPanel() const { return openPanel_; }
+QMessageBox *AppDelegate::currentAlert() const { return currentAlert_; }
+
+std::optional<bool> AppDelegate::isProcessCancelledByUser() const
+{
+    if (!launched_)
+        return std::nullopt;
+    return cancelled_.load();
+}
+
+void AppDelegate::setProcessCancelledByUser(bool cancelled)
+{
+    cancelled_ = cancelled;
+}
+
+bool AppDelegate::forceMP3()
+{
+    return QSettings().value(forceMP3Key, false).toBool();
+}
+
+// ---- Commands
+
+void AppDelegate::openMenuBTNClicked() { showOpenPanel(); }
+void AppDelegate::openToolBarBTNClicked() { showOpenPanel(); }
+void AppDelegate::removeItemsACTION() { removeSelectedRows(); }
+void AppDelegate::modeRBTNGClicked() {}
+void AppDelegate::saveBTNClicked() { Q_EMIT saveRequested(); }
+void AppDelegate::saveMenuBTNClicked() { saveBTNClicked(); }
+
+void AppDelegate::cancelBTNInsideProgressWindowClicked()
+{
+    // The flag is what the extraction worker's running converter is watching; raising
+    // it also covers a Cancel that comes before the first converter has started.
+    setProcessCancelledByUser(true);
+}
+
+void AppDelegate::helpACTION()
+{
+    helpWindow_->begin();
+}
+
+void AppDelegate::okBTNInsideHelpWindowClicked()
+{
+    helpWindow_->end();
+}
+
+void AppDelegate::showOpenPanel()
+{
+    if (openPanel_)
+        return;
+    auto *panel = new QFileDialog(window_.get(), tr("Add Media Files"));
+    panel->setFileMode(QFileDialog::ExistingFiles);
+    panel->setAcceptMode(QFileDialog::AcceptOpen);
+    panel->setWindowModality(Qt::WindowModal);
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    connect(panel, &QFileDialog::finished, this, [this, panel](int result) {
+        if (result == QDialog::Accepted)
+            addFiles(panel->selectedUrls());
+    });
+    openPanel_ = panel;
+    panel->open();
+}
+
+void AppDelegate::removeSelectedRows()
+{
+    QList<int> rows;
+    const QModelIndexList selected = fileListView()->selectionModel()->selectedRows();
+    for (const QModelIndex &index : selected)
+        rows.append(index.row());
+    fileList_->removeRowsAt(rows);
+}
+
+// ---- Sheets and alerts
+
+void AppDelegate::showAnalyzingSheet()
+{
+    setProgressValue(0);
+    progressTitle()->setText(analyzingTitle);
+    progressWindow_->begin();
+}
+
+void AppDelegate::showExtractingSheet()
+{
+    setProgressValue(0);
+    progressTitle()->setText(extractingTitle);
+    progressCancel()->show();
+    progressWindow_->begin();
+}
+
+void AppDelegate::hideProgressSheet()
+{
+    setProgressValue(0);
+    progressCancel()->hide();
+    progressWindow_->end();
+}
+
+void AppDelegate::setProgressValue(double percent)
+{
+    const double bounded = std::isfinite(percent) ? std::clamp(percent, 0.0, 100.0) : 0.0;
+    progressBar()->setValue(int(std::lround(bounded)));
+}
+
+QMessageBox *AppDelegate::showAlert(const QString &message, const QString &informativeText)
+{
+    auto *alert = new QMessageBox(window_.get());
+    alert->setWindowModality(Qt::WindowModal);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setText(message);
+    alert->setInformativeText(informativeText);
+    currentAlert_ = alert;
+    alert->open();
+    return alert;
+}
+
+// ---- Intake
+
+void AppDelegate::filesAddedByDragAndDropWithNotification(const QString &name, const QVariantMap &userInfo)
+{
+    if (name == NotificationCenter::filesAddedByDragAndDrop)
+        addDroppedFiles(userInfo);
+}
+
+void AppDelegate::addDroppedFiles(const QVariantMap &userInfo)
+{
+    QList<QUrl> locations;
+    const QStringList paths = userInfo.value(NotificationCenter::filesKey).toStringList();
+    for (const QString &path : paths)
+        locations.append(QUrl::fromLocalFile(path));
+    addFiles(locations);
+}
+
+void AppDelegate::addFiles(const QList<QUrl> &locations)
+{
+    if (intakeThread_) {
+        pendingIntakes_.append(locations);
+        return;
+    }
+    startIntake(locations);
+}
+
+void AppDelegate::startIntake(const QList<QUrl> &locations)
+{
+    setProcessCancelledByUser(false);
+    progressCancel()->hide();
+    unopenedFileNames_.clear();
+    showAnalyzingSheet();
+
+    QStringList paths;
+    QStringList names;
+    for (const QUrl &location : locations) {
+        paths.append(location.isLocalFile() ? location.toLocalFile() : location.toString());
+        names.append(location.fileName());
+    }
+    const qsizetype count = paths.size();
+
+    ProbeBatch::Options options;
+    options.workers = intakeOptions_.workers;
+    options.timeLimit = intakeOptions_.probeTimeLimit;
+    options.cancel = &intakeStop_;
+    // The snapshot is rendered on the worker that probed the file, in that worker's
+    // own folder, so pictures of files probed side by side never overwrite each other.
+    SnapshotWorkspace *workspace = &snapshotWorkspace_;
+    const std::atomic<bool> *stop = &intakeStop_;
+    const auto snapshotLimit = intakeOptions_.snapshotTimeLimit;
+    options.onWorker = [workspace, stop, snapshotLimit](ProbeBatch::Result &result) {
+        if (result.intake.taken && result.row)
+            result.row->snapShot = Snapshot::make(result.probe, workspace->folderForCurrentThread(), snapshotLimit, stop);
+    };
+
+    intakeStop_ = false;
+    intakeThread_ = QThread::create([this, paths, names, count, options] {
+        ProbeBatch::run(paths, options, [this, names, count](ProbeBatch::Result &&result) {
+            std::optional<FileRow> row;
+            if (result.intake.taken && result.row)
+                row = std::move(result.row);
+            const QString name = names.value(result.index);
+            // The probe stays here and is dropped; only the row crosses to the UI thread.
+            QMetaObject::invokeMethod(this, [this, index = result.index, count, name, row] {
+                takeIntakeResult(index, count, name, row);
+            }, Qt::QueuedConnection);
+        });
+    });
+    intakeThread_->setObjectName(QStringLiteral("intake"));
+    // Queued behind every result the thread posted, so the sheet closes after the last row.
+    connect(intakeThread_, &QThread::finished, this, &AppDelegate::finishIntake, Qt::QueuedConnection);
+    intakeThread_->start();
+}
+
+void AppDelegate::takeIntakeResult(qsizetype index, qsizetype count, const QString &fileName,
+                                   const std::optional<FileRow> &row)
+{
+    if (row) {
+        fileList_->append(*row);
+        setProgressValue(double(index + 1) / double(count) * 100.0);
+    } else {
+        unopenedFileNames_.append(fileName);
+    }
+}
+
+void AppDelegate::finishIntake()
+{
+    if (!intakeThread_)
+        return;
+    intakeThread_->wait();
+    delete intakeThread_;
+    intakeThread_ = nullptr;
+
+    setProgressValue(0);
+    progressWindow_->end();
+    const QStringList unopened = unopenedFileNames_;
+    unopenedFileNames_.clear();
+    if (!unopened.isEmpty())
+        showAlert(unopenedFilesMessage,
+                  unopened.join(QStringLiteral(", ")) + QStringLiteral("\n\nQuestions? : ") + supportAddress);
+    Q_EMIT intakeFinished(unopened);
+
+    if (!pendingIntakes_.isEmpty())
+        startIntake(pendingIntakes_.takeFirst());
+}
+
+} // namespace tonvale

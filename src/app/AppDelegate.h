@@ -1,0 +1,165 @@
+// The application controller: holds the main window, its sheets and the file list,
+// and receives every user command; intake, rows, sheets and list commands meet here.
+#pragma once
+
+#include "app/FileListModel.h"
+#include "app/SnapshotWorkspace.h"
+#include "probe/FileProbe.h"
+#include "probe/FileRow.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class QFileDialog;
+class QLabel;
+class QMainWindow;
+class QMessageBox;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QThread;
+
+namespace Ui {
+class MainWindow;
+class ProgressWindow;
+class HelpWindow;
+} // namespace Ui
+
+namespace tonvale {
+
+class DragAndDropFilesInNSImageView;
+class DragAndDropFilesInNSScrollView;
+class SheetDialog;
+
+class AppDelegate : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString supportAddress = QStringLiteral("support@tonvale.org");
+    static inline const QString forceMP3Key = QStringLiteral("ForceMP3");
+    static inline const QString analyzingTitle = QStringLiteral("Analyzing Videos...");
+    static inline const QString extractingTitle = QStringLiteral("Extracting Audio...");
+    static inline const QString unopenedFilesMessage = QStringLiteral("Tonvale not able to open these file(s):");
+
+    struct IntakeOptions {
+        int workers = 0; // probe and snapshot workers; 0: one per core, 1: one file after another
+        std::chrono::milliseconds probeTimeLimit = FileProbe::defaultTimeLimit;
+        std::chrono::milliseconds snapshotTimeLimit{15000};
+    };
+
+    // Builds the main window and its sheets from the interface description.
+    explicit AppDelegate(QObject *parent = nullptr);
+    // Stops an intake that is still running (no further file is started) and waits for it.
+    ~AppDelegate() override;
+
+    // Lifecycle. main() calls applicationDidFinishLaunching once the window is up.
+    void applicationDidFinishLaunching();
+    void applicationWillTerminate() {}
+    // Another launch of the program asked for the window: bring it forward, and make
+    // it the active window only when none of ours was showing. Always true.
+    bool applicationShouldHandleReopen(bool hasVisibleWindows);
+    bool applicationShouldTerminateAfterLastWindowClosed() const { return true; }
+
+    // Outlets.
+    QMainWindow *window() const { return window_.get(); }
+    FileListModel *fileListArrayController() const { return fileList_; }
+    SheetDialog *progressWindow() const { return progressWindow_; }
+    QLabel *progressTitle() const;
+    QProgressBar *progressBar() const;
+    QPushButton *progressCancel() const;
+    SheetDialog *helpWindow() const { return helpWindow_; }
+    DragAndDropFilesInNSScrollView *fileListView() const;
+    DragAndDropFilesInNSImageView *dropImageView() const;
+    QRadioButton *copyModeRadio() const;
+    QRadioButton *mp3ModeRadio() const;
+    // The open panel while it is up, the alert while it is up (window-modal, not blocking).
+    QFileDialog *openPanel() const;
+    QMessageBox *currentAlert() const;
+
+    // The cancel flag shared with the extraction worker: unset until launch completes,
+    // false at the start of every intake and extraction, true after Cancel. The worker
+    // hands processCancelFlag() to its ToolRequest, so raising it stops the running
+    // converter (the process layer terminates it) and no further one is started.
+    std::optional<bool> isProcessCancelledByUser() const;
+    void setProcessCancelledByUser(bool cancelled);
+    const std::atomic<bool> *processCancelFlag() const { return &cancelled_; }
+
+    // Intake: probes every file on a pool, appends a row per taken file in the given
+    // order and names refused files in one alert after the sheet has closed. Returns
+    // at once; intakeFinished follows. A list given while an intake runs is taken
+    // in after it.
+    void showOpenPanel();
+    void addFiles(const QList<QUrl> &locations);
+    bool isIntakeRunning() const { return intakeThread_ != nullptr; }
+    void setIntakeOptions(const IntakeOptions &options) { intakeOptions_ = options; }
+
+    // Sheets. The extraction worker posts the first two and the last to the UI thread.
+    void showAnalyzingSheet();
+    void showExtractingSheet();
+    void hideProgressSheet();
+    void setProgressValue(double percent); // 0 to 100
+
+    void removeSelectedRows();
+
+    // A window-modal alert on the main window with the default button; returns at once.
+    QMessageBox *showAlert(const QString &message, const QString &informativeText);
+
+    // The mode the radio buttons stand for: true for MP3, false (or never set) for copy.
+    static bool forceMP3();
+
+public Q_SLOTS:
+    void openMenuBTNClicked();
+    void openToolBarBTNClicked();
+    void removeItemsACTION();
+    void modeRBTNGClicked();
+    void saveBTNClicked();
+    void saveMenuBTNClicked();
+    void cancelBTNInsideProgressWindowClicked();
+    void helpACTION();
+    void okBTNInsideHelpWindowClicked();
+    void filesAddedByDragAndDropWithNotification(const QString &name, const QVariantMap &userInfo);
+
+Q_SIGNALS:
+    // The Save button, toolbar item or menu item was used; the save flow answers it.
+    void saveRequested();
+    // An intake has closed its sheet (and opened its alert, if any file was refused).
+    void intakeFinished(const QStringList &unopenedFileNames);
+
+private:
+    void setUpInterface();
+    void addDroppedFiles(const QVariantMap &userInfo);
+    void startIntake(const QList<QUrl> &locations);
+    void takeIntakeResult(qsizetype index, qsizetype count, const QString &fileName,
+                          const std::optional<FileRow> &row);
+    void finishIntake();
+
+    std::unique_ptr<QMainWindow> window_;
+    std::unique_ptr<Ui::MainWindow> mainUi_;
+    std::unique_ptr<Ui::ProgressWindow> progressUi_;
+    std::unique_ptr<Ui::HelpWindow> helpUi_;
+    SheetDialog *progressWindow_ = nullptr;
+    SheetDialog *helpWindow_ = nullptr;
+    FileListModel *fileList_ = nullptr;
+    QPointer<QFileDialog> openPanel_;
+    QPointer<QMessageBox> currentAlert_;
+
+    std::atomic<bool> cancelled_{false};
+    bool launched_ = false;
+
+    SnapshotWorkspace snapshotWorkspace_;
+    IntakeOptions intakeOptions_;
+    QThread *intakeThread_ = nullptr;
+    std::atomic<bool> intakeStop_{false};
+    QStringList unopenedFileNames_;
+    QList<QList<QUrl>> pendingIntakes_;
+};
+
+} // namespace tonvale

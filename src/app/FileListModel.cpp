@@ -1,0 +1,126 @@
+// The list's table model over the file rows.
+#include "app/FileListModel.h"
+
+#include "probe/FileProbe.h"
+
+#include <QPixmap>
+
+#include <algorithm>
+
+namespace tonvale {
+
+FileListModel::FileListModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+int FileListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int FileListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : columnTotal;
+}
+
+QVariant FileListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(rows_.size()))
+        return {};
+    const Entry &entry = rows_[std::size_t(index.row())];
+    const FileRow &row = entry.row;
+    switch (index.column()) {
+    case pictureColumn:
+        if (role == Qt::DecorationRole)
+            return pictures_.picture(entry.key, row.snapShot, pictureHeight);
+        if (role == Qt::SizeHintRole)
+            return QSize(pictureHeight * 16 / 9 + 8, pictureHeight + 6);
+        break;
+    case fileNameColumn:
+        if (role == Qt::DisplayRole)
+            return row.fileName;
+        if (role == Qt::ToolTipRole)
+            return row.filePath;
+        break;
+    case audioColumn:
+        if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+            return row.displayString;
+        break;
+    case sizeColumn:
+        if (role == Qt::DisplayRole)
+            return row.fileSizeHuman;
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        break;
+    case durationColumn:
+        if (role == Qt::DisplayRole)
+            return FileProbe::durationText(row.duration);
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        break;
+    default:
+        break;
+    }
+    return {};
+}
+
+QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (section) {
+    case pictureColumn: return tr("Picture");
+    case fileNameColumn: return tr("File");
+    case audioColumn: return tr("Audio");
+    case sizeColumn: return tr("Size");
+    case durationColumn: return tr("Duration");
+    default: return {};
+    }
+}
+
+void FileListModel::append(FileRow row)
+{
+    const int at = int(rows_.size());
+    beginInsertRows({}, at, at);
+    rows_.push_back(Entry{nextKey_++, std::move(row)});
+    endInsertRows();
+}
+
+void FileListModel::removeRowsAt(const QList<int> &rows)
+{
+    QList<int> sorted = rows;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    sorted.erase(std::remove_if(sorted.begin(), sorted.end(),
+                                [this](int r) { return r < 0 || r >= int(rows_.size()); }),
+                 sorted.end());
+    if (sorted.isEmpty())
+        return;
+    // From the last contiguous run to the first, so earlier indexes stay valid.
+    int end = int(sorted.size()) - 1;
+    while (end >= 0) {
+        int start = end;
+        while (start > 0 && sorted[start - 1] == sorted[start] - 1)
+            --start;
+        const int first = sorted[start];
+        const int last = sorted[end];
+        beginRemoveRows({}, first, last);
+        for (int r = first; r <= last; ++r)
+            pictures_.forget(rows_[std::size_t(r)].key);
+        rows_.erase(rows_.begin() + first, rows_.begin() + last + 1);
+        endRemoveRows();
+        end = start - 1;
+    }
+}
+
+QList<FileRow> FileListModel::arrangedObjects() const
+{
+    QList<FileRow> result;
+    result.reserve(qsizetype(rows_.size()));
+    for (const Entry &entry : rows_)
+        result.append(entry.row);
+    return result;
+}
+
+} // namespace tonvale
