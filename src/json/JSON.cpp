@@ -673,11 +673,8 @@ void JSON::setDictionaryObject(std::optional<boost::json::object> value)
 
 void JSON::setUrl(std::optional<std::string> value)
 {
-    JSON url(value.value_or(std::string()));
-    if (value && (value = url.url()))
-        setString(std::move(value));
-    else
-        setNull();
+    // A URL is kept as its absolute text, which is what url() gives back.
+    setString(std::move(value));
 }
 
 // --- Comparison -------------------------------------------------------------

@@ -324,6 +324,7 @@ public:
     void setDictionaryObject(std::optional<boost::json::object> value);
     // Whatever is assigned, the value becomes null.
     void setNull() { setContent(boost::json::value()); }
+    // The URL's absolute text (as url() gives it) becomes a string value.
     void setUrl(std::optional<std::string> value);
 
     // --- Serialization -------------------------------------------------------

@@ -186,7 +186,7 @@ TEST(JSONAccessor, Url)
     EXPECT_EQ(JSON("").url(), std::nullopt);
     EXPECT_EQ(JSON(1).url(), std::nullopt);
     JSON value;
-    value.setUrl("a b");
+    value.setUrl(JSON("a b").url());
     EXPECT_EQ(value, JSON("a%20b"));
     value.setUrl(std::nullopt);
     EXPECT_EQ(value.type(), Type::null);
