@@ -1,0 +1,86 @@
+// Output names and codec choices for one converter run.
+#include "extract/ConverterArguments.h"
+
+#include "tools/Diagnostics.h"
+
+namespace tonvale {
+
+namespace {
+
+constexpr qsizetype argumentsPerTrack = 8;
+constexpr qsizetype outputPathPosition = 7;
+
+bool isOneOf(const QString &codec, std::initializer_list<const char *> names)
+{
+    for (const char *name : names) {
+        if (codec == QLatin1StringView(name))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+InputName InputName::fromPath(const QString &filePath)
+{
+    const QString fileName = filePath.section(QLatin1Char('/'), -1);
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0)
+        return {fileName, QString()};
+    return {fileName.left(dot), fileName.mid(dot + 1)};
+}
+
+QString outputExtension(const QString &codec, const QString &sourceExtension, bool forceMP3)
+{
+    if (forceMP3)
+        return QStringLiteral("mp3");
+    if (isOneOf(codec, {"mp3", "aac", "ac3", "dts", "eac3", "mp2"}))
+        return codec;
+    if (isOneOf(codec, {"pcm_s16le", "pcm_s32le", "pcm_u8"}))
+        return QStringLiteral("wav");
+    // A path ending in "." names no container the converter can write.
+    if (sourceExtension.isEmpty())
+        return QStringLiteral("mka");
+    return sourceExtension;
+}
+
+QString converterCodecArgument(const QString &codec, bool forceMP3)
+{
+    if (forceMP3 && codec != QLatin1StringView("mp3"))
+        return QStringLiteral("libmp3lame");
+    return QStringLiteral("copy");
+}
+
+QStringList buildConverterArguments(const QString &filePath, const QString &outputFolderPath,
+                                    const QStringList &audioTrackIDs, const QStringList &audioCodecs,
+                                    bool forceMP3, const std::optional<QString> &outputBaseName)
+{
+    writeDiagnosticLine(forceMP3 ? QStringLiteral("true") : QStringLiteral("false"));
+    Q_ASSERT(audioCodecs.size() >= audioTrackIDs.size());
+
+    const InputName name = InputName::fromPath(filePath);
+    const QString baseName = outputBaseName.value_or(name.baseName);
+
+    QStringList arguments;
+    arguments.reserve(audioTrackIDs.size() * argumentsPerTrack);
+    for (qsizetype k = 0; k < audioTrackIDs.size(); ++k) {
+        const QString codec = audioCodecs.value(k);
+        const QString outputPath = outputFolderPath + QLatin1Char('/') + baseName + QLatin1Char(' ')
+            + QString::number(k + 1) + QLatin1Char('.') + outputExtension(codec, name.extension, forceMP3);
+        arguments << QStringLiteral("-i") << filePath
+                  << QStringLiteral("-map") << QStringLiteral("0:") + audioTrackIDs.at(k)
+                  << QStringLiteral("-c:a") << converterCodecArgument(codec, forceMP3)
+                  << QStringLiteral("-y") << outputPath;
+    }
+    return arguments;
+}
+
+QStringList converterOutputPaths(const QStringList &arguments)
+{
+    QStringList paths;
+    for (qsizetype at = outputPathPosition; at < arguments.size(); at += argumentsPerTrack)
+        paths.append(arguments.at(at));
+    return paths;
+}
+
+} // namespace tonvale

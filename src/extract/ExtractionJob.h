@@ -1,0 +1,35 @@
+// One converter run of an extraction, and the ordered job list built from the files
+// of the list (one job per file that has audio tracks).
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace tonvale {
+
+// What a job needs to know of one listed file (the file row's fields of the same names).
+struct ExtractionSource {
+    QString filePath;          // absolute path of the input
+    double duration = 0;       // seconds; 0 when unknown
+    QStringList audioTrackIDs; // stream index of each audio track, as decimal text
+    QStringList audioCodecs;   // codec name of each audio track, same order
+};
+
+struct ExtractionJob {
+    QString filePath;        // the input
+    QStringList arguments;   // the converter's full argument list (buildConverterArguments)
+    double duration = 0;     // seconds; progress is measured against it
+    QStringList outputPaths; // every file the run must leave behind, in track order
+
+    // One job per source with audio tracks, in the order given; sources without audio
+    // give none. In MP3 mode every track is encoded to MP3, otherwise copied.
+    // Output names are "<base> <k>.<ext>" inside outputFolderPath; when an earlier job
+    // of the same list already used a base name (compared case-sensitively), the
+    // later one takes "<base> (2)", then "(3)" and so on, so no job overwrites the
+    // outputs of another. Writes the MP3 mode trace line once per job.
+    static QList<ExtractionJob> collect(const QList<ExtractionSource> &sources,
+                                        const QString &outputFolderPath, bool forceMP3);
+};
+
+} // namespace tonvale

@@ -1,0 +1,38 @@
+// What an extraction run achieved: the files written, the jobs that failed and why,
+// a cancel, or a problem that stopped the run before any job.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tonvale {
+
+struct ExtractionReport {
+    struct FailedJob {
+        QString filePath;           // the input of the job
+        QString reason;             // a sentence for people
+        QStringList lastErrorLines; // the converter's last complaints, oldest first
+    };
+
+    QString outputFolder;
+    bool cancelled = false;           // the user cancelled; the output folder was removed
+    std::optional<QString> setupError; // the run stopped before any job (no converter, folder not made)
+    QStringList writtenFiles;          // full paths of the outputs of jobs that succeeded, in job and track order
+    QList<FailedJob> failedJobs;       // in job order
+
+    // True when the run was not cancelled, started, and every job succeeded.
+    bool succeeded() const;
+
+    // The last `count` lines of the converter's standard error worth showing: split on
+    // "\n" and "\r", trimmed, without empty lines and without the converter's
+    // "size=... time=... bitrate=..." progress lines, which would hide the complaint.
+    // When `cutAtFront` is true the text is the end of a longer output, so its first
+    // (partial) line is dropped.
+    static QStringList lastErrorLines(const QByteArray &standardError, bool cutAtFront, int count = 5);
+};
+
+} // namespace tonvale

@@ -1,0 +1,109 @@
+// Converter argument lists: the worked example, the codec table, output names.
+#include "extract/ConverterArguments.h"
+
+#include "ExtractTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace tonvale;
+
+namespace {
+QStringList list(std::initializer_list<const char *> items)
+{
+    QStringList result;
+    for (const char *item : items)
+        result.append(QString::fromUtf8(item));
+    return result;
+}
+} // namespace
+
+TEST(BuildConverterArguments, WorkedExampleInBothModes)
+{
+    test::CapturedOutput output;
+    const QString input = QStringLiteral("/Volumes/Media/Trip.mkv");
+    const QString folder = QStringLiteral("/Volumes/Out/Extracted Audio Files");
+    const QStringList ids = list({"1", "2"});
+    const QStringList codecs = list({"aac", "truehd"});
+
+    EXPECT_EQ(buildConverterArguments(input, folder, ids, codecs, false),
+              list({"-i", "/Volumes/Media/Trip.mkv", "-map", "0:1", "-c:a", "copy", "-y",
+                    "/Volumes/Out/Extracted Audio Files/Trip 1.aac",
+                    "-i", "/Volumes/Media/Trip.mkv", "-map", "0:2", "-c:a", "copy", "-y",
+                    "/Volumes/Out/Extracted Audio Files/Trip 2.mkv"}));
+    EXPECT_EQ(buildConverterArguments(input, folder, ids, codecs, true),
+              list({"-i", "/Volumes/Media/Trip.mkv", "-map", "0:1", "-c:a", "libmp3lame", "-y",
+                    "/Volumes/Out/Extracted Audio Files/Trip 1.mp3",
+                    "-i", "/Volumes/Media/Trip.mkv", "-map", "0:2", "-c:a", "libmp3lame", "-y",
+                    "/Volumes/Out/Extracted Audio Files/Trip 2.mp3"}));
+    EXPECT_EQ(output.text(), QStringLiteral("false\ntrue\n"));
+}
+
+TEST(BuildConverterArguments, CodecTable)
+{
+    struct Row {
+        const char *codec;
+        const char *copyExtension;
+        const char *mp3Codec;
+    };
+    const Row rows[] = {
+        {"mp3", "mp3", "copy"},      {"aac", "aac", "libmp3lame"},   {"ac3", "ac3", "libmp3lame"},
+        {"dts", "dts", "libmp3lame"}, {"eac3", "eac3", "libmp3lame"}, {"mp2", "mp2", "libmp3lame"},
+        {"pcm_s16le", "wav", "libmp3lame"}, {"pcm_s32le", "wav", "libmp3lame"}, {"pcm_u8", "wav", "libmp3lame"},
+        {"flac", "mov", "libmp3lame"}, {"AAC", "mov", "libmp3lame"}, {"", "mov", "libmp3lame"},
+    };
+    test::CapturedOutput quiet;
+    for (const Row &row : rows) {
+        const QStringList codecs{QString::fromUtf8(row.codec)};
+        const QStringList copy = buildConverterArguments(QStringLiteral("/in/a.mov"), QStringLiteral("/out"),
+                                                         {QStringLiteral("0")}, codecs, false);
+        const QStringList mp3 = buildConverterArguments(QStringLiteral("/in/a.mov"), QStringLiteral("/out"),
+                                                        {QStringLiteral("0")}, codecs, true);
+        ASSERT_EQ(copy.size(), 8);
+        ASSERT_EQ(mp3.size(), 8);
+        EXPECT_EQ(copy.at(5), QStringLiteral("copy")) << row.codec;
+        EXPECT_EQ(copy.at(7), QStringLiteral("/out/a 1.") + QString::fromUtf8(row.copyExtension)) << row.codec;
+        EXPECT_EQ(mp3.at(5), QString::fromUtf8(row.mp3Codec)) << row.codec;
+        EXPECT_EQ(mp3.at(7), QStringLiteral("/out/a 1.mp3")) << row.codec;
+    }
+}
+
+TEST(BuildConverterArguments, OutputNames)
+{
+    test::CapturedOutput quiet;
+    struct Case {
+        const char *input;
+        QStringList ids;
+        QStringList codecs;
+        std::optional<QString> baseName;
+        QStringList outputs;
+    };
+    const Case cases[] = {
+        // Numbered by position, not by stream index.
+        {"/m/Trip.mkv", list({"1", "3"}), list({"aac", "ac3"}), std::nullopt, list({"/o/Trip 1.aac", "/o/Trip 2.ac3"})},
+        {"/m/Trip.2020.mkv", list({"1"}), list({"aac"}), std::nullopt, list({"/o/Trip.2020 1.aac"})},
+        // No extension and a codec outside the table: a container that holds anything.
+        {"/m/recording", list({"0"}), list({"flac"}), std::nullopt, list({"/o/recording 1.mka"})},
+        {"/m/recording.", list({"0"}), list({"opus"}), std::nullopt, list({"/o/recording 1.mka"})},
+        {"/m/.hidden", list({"0"}), list({"flac"}), std::nullopt, list({"/o/.hidden 1.mka"})},
+        {"/m/Trip.mkv", list({"1", "2"}), list({"aac", "aac"}), QStringLiteral("Trip (2)"),
+         list({"/o/Trip (2) 1.aac", "/o/Trip (2) 2.aac"})},
+        {"/m/with space/a b.mkv", list({"1"}), list({"aac", "ac3"}), std::nullopt, list({"/o/a b 1.aac"})},
+    };
+    for (const Case &c : cases) {
+        const QString input = QString::fromUtf8(c.input);
+        const QStringList arguments = buildConverterArguments(input, QStringLiteral("/o"), c.ids, c.codecs, false, c.baseName);
+        EXPECT_EQ(converterOutputPaths(arguments), c.outputs) << c.input;
+        ASSERT_EQ(arguments.size(), c.ids.size() * 8);
+        for (qsizetype k = 0; k < c.ids.size(); ++k) {
+            EXPECT_EQ(arguments.at(8 * k + 1), input);
+            EXPECT_EQ(arguments.at(8 * k + 3), QStringLiteral("0:") + c.ids.at(k));
+        }
+    }
+}
+
+TEST(BuildConverterArguments, NoAudioGivesNoArgumentsButStillTraces)
+{
+    test::CapturedOutput output;
+    EXPECT_TRUE(buildConverterArguments(QStringLiteral("/m/a.mkv"), QStringLiteral("/o"), {}, {}, true).isEmpty());
+    EXPECT_EQ(output.text(), QStringLiteral("true\n"));
+}

@@ -1,0 +1,168 @@
+// Test helpers: output capture, fake resources, ffprobe/ffmpeg checks, a runner driver.
+#include "ExtractTestSupport.h"
+
+#include "extract/ExtractionRunner.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QTimer>
+
+#include <iostream>
+
+namespace tonvale::test {
+
+CapturedOutput::CapturedOutput() : m_previous(std::cout.rdbuf(m_buffer.rdbuf())) {}
+
+CapturedOutput::~CapturedOutput()
+{
+    std::cout.rdbuf(m_previous);
+}
+
+QString CapturedOutput::text() const
+{
+    return QString::fromStdString(m_buffer.str());
+}
+
+FakeResources::FakeResources()
+    : m_previous(qgetenv("TONVALE_RESOURCES")), m_hadPrevious(qEnvironmentVariableIsSet("TONVALE_RESOURCES"))
+{
+    QFile::link(realFfprobe(), m_dir.filePath(QStringLiteral("sniffer")));
+    qputenv("TONVALE_RESOURCES", QFile::encodeName(m_dir.path()));
+}
+
+FakeResources::~FakeResources()
+{
+    if (m_hadPrevious)
+        qputenv("TONVALE_RESOURCES", m_previous);
+    else
+        qunsetenv("TONVALE_RESOURCES");
+}
+
+void FakeResources::setCreatorScript(const QByteArray &body)
+{
+    const QString path = m_dir.filePath(QStringLiteral("creator"));
+    QFile::remove(path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write("#!/bin/sh\n" + body + "\n");
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QString fixture(const QString &name)
+{
+    return QDir(QStringLiteral(TONVALE_EXTRACT_FIXTURES)).filePath(name);
+}
+
+QString realFfmpeg()
+{
+    return QDir(QStringLiteral(TONVALE_TEST_BUILD_RESOURCES)).filePath(QStringLiteral("creator"));
+}
+
+QString realFfprobe()
+{
+    return QDir(QStringLiteral(TONVALE_TEST_BUILD_RESOURCES)).filePath(QStringLiteral("sniffer"));
+}
+
+QByteArray runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return {};
+    return process.readAllStandardOutput();
+}
+
+QStringList streamsOf(const QString &path)
+{
+    const QByteArray out = runTool(realFfprobe(), {QStringLiteral("-v"), QStringLiteral("error"),
+                                                   QStringLiteral("-show_entries"), QStringLiteral("stream=codec_type,codec_name"),
+                                                   QStringLiteral("-of"), QStringLiteral("csv=p=0"), path});
+    return QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+namespace {
+
+// Size and checksum of every packet, without timestamps (containers differ in those).
+QByteArray packetHashes(const QString &path, const QString &map)
+{
+    const QByteArray out = runTool(realFfmpeg(), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), path,
+                                                  QStringLiteral("-map"), map, QStringLiteral("-c"), QStringLiteral("copy"),
+                                                  QStringLiteral("-f"), QStringLiteral("framemd5"), QStringLiteral("-")});
+    QByteArray hashes;
+    for (const QByteArray &line : out.split('\n')) {
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const QList<QByteArray> fields = line.split(',');
+        if (fields.size() >= 6)
+            hashes += fields.at(4).trimmed() + ' ' + fields.at(5).trimmed() + '\n';
+    }
+    return hashes;
+}
+
+QByteArray decodedHash(const QString &path, const QString &map)
+{
+    QStringList arguments{QStringLiteral("-v"), QStringLiteral("error")};
+    // An MP4's edit list hides the encoder's priming samples, which a raw stream keeps.
+    if (path.endsWith(QLatin1StringView(".mp4")))
+        arguments << QStringLiteral("-ignore_editlist") << QStringLiteral("1");
+    arguments << QStringLiteral("-i") << path << QStringLiteral("-map") << map
+              << QStringLiteral("-f") << QStringLiteral("md5") << QStringLiteral("-");
+    return runTool(realFfmpeg(), arguments).trimmed();
+}
+
+} // namespace
+
+bool sameAudio(const QString &source, const QString &map, const QString &output)
+{
+    const QByteArray sourcePackets = packetHashes(source, map);
+    if (!sourcePackets.isEmpty() && sourcePackets == packetHashes(output, QStringLiteral("0:a:0")))
+        return true;
+    const QByteArray sourceSamples = decodedHash(source, map);
+    return !sourceSamples.isEmpty() && sourceSamples == decodedHash(output, QStringLiteral("0:a:0"));
+}
+
+RunOutcome runExtraction(const QList<ExtractionJob> &jobs, const QString &outputFolder, bool replaceExisting,
+                         const RunControl &control)
+{
+    RunOutcome outcome;
+    ExtractionRunner runner;
+    QEventLoop loop;
+    QElapsedTimer clock;
+    QElapsedTimer sinceCancel;
+
+    auto cancelNow = [&] {
+        if (!sinceCancel.isValid()) {
+            sinceCancel.start();
+            runner.cancel();
+        }
+    };
+    QObject::connect(&runner, &ExtractionRunner::progressChanged, &loop, [&](double value) {
+        outcome.progress.append(value);
+        if (control.cancelWhen && control.cancelWhen(value))
+            cancelNow();
+    });
+    QObject::connect(&runner, &ExtractionRunner::finished, &loop, [&](const ExtractionReport &report) {
+        outcome.report = report;
+        outcome.milliseconds = clock.elapsed();
+        if (sinceCancel.isValid())
+            outcome.cancelToFinishedMs = sinceCancel.elapsed();
+        loop.quit();
+    });
+    QTimer::singleShot(control.timeLimitMs, &loop, [&] { loop.quit(); });
+
+    clock.start();
+    if (!runner.start(jobs, outputFolder, replaceExisting))
+        return outcome;
+    if (control.cancelAtStart)
+        cancelNow();
+    loop.exec();
+    return outcome;
+}
+
+} // namespace tonvale::test

@@ -1,0 +1,87 @@
+// Helpers shared by the extraction tests: capturing diagnostic lines, fake converter
+// scripts in a resources folder of their own, and media checks with the real tools.
+#pragma once
+
+#include "extract/ExtractionJob.h"
+#include "extract/ExtractionReport.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <optional>
+#include <sstream>
+
+#include <ostream>
+
+// Readable QStrings in test failure messages.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace tonvale::test {
+
+// Collects what is written to std::cout (where diagnostic lines go) while alive.
+class CapturedOutput {
+public:
+    CapturedOutput();
+    ~CapturedOutput();
+    QString text() const;
+
+private:
+    std::ostringstream m_buffer;
+    std::streambuf *m_previous;
+};
+
+// Points TONVALE_RESOURCES at a folder of its own while alive; the real sniffer is
+// linked into it, and creator is whatever the test puts there.
+class FakeResources {
+public:
+    FakeResources();
+    ~FakeResources();
+    QString folder() const { return m_dir.path(); }
+    // creator as a shell script with this body.
+    void setCreatorScript(const QByteArray &body);
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_previous;
+    bool m_hadPrevious;
+};
+
+QString fixture(const QString &name);
+QString realFfmpeg();
+QString realFfprobe();
+
+// Runs a tool to its end and returns its standard output; empty on failure.
+QByteArray runTool(const QString &program, const QStringList &arguments);
+
+// codec_type,codec_name of every stream of a file, as the probe reports them.
+QStringList streamsOf(const QString &path);
+
+// Whether stream `map` of `source` and the first audio stream of `output` hold the
+// same audio: the same packets, or the same decoded samples.
+bool sameAudio(const QString &source, const QString &map, const QString &output);
+
+struct RunOutcome {
+    std::optional<ExtractionReport> report; // nothing when the run did not finish in time
+    QList<double> progress;
+    qint64 milliseconds = 0;           // start to finished
+    qint64 cancelToFinishedMs = -1;    // cancel() to finished, when cancelled
+};
+
+struct RunControl {
+    bool cancelAtStart = false;                 // cancel() right after start()
+    std::function<bool(double)> cancelWhen;     // cancel() at the first progress value it accepts
+    int timeLimitMs = 60000;
+};
+
+// Starts a runner, cancels it as `control` says, and spins an event loop until
+// finished or the time limit.
+RunOutcome runExtraction(const QList<ExtractionJob> &jobs, const QString &outputFolder, bool replaceExisting,
+                         const RunControl &control = {});
+
+} // namespace tonvale::test

@@ -1,0 +1,116 @@
+// Output folder rules: replace only when asked, parent must exist, links are never
+// followed when removing, inputs inside the folder are noticed.
+#include "extract/OutputFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tonvale;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &content = "data")
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+class OutputFolderTest : public ::testing::Test {
+protected:
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST_F(OutputFolderTest, CreatesAFreshFolder)
+{
+    EXPECT_FALSE(OutputFolder::prepare(path(QStringLiteral("Extracted Audio Files")), false).has_value());
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("Extracted Audio Files"))).isDir());
+}
+
+TEST_F(OutputFolderTest, ExistingItemIsKeptUnlessReplacing)
+{
+    const QString folder = path(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/inner")));
+    writeFile(folder + QStringLiteral("/old.aac"));
+
+    const auto refused = OutputFolder::prepare(folder, false);
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_TRUE(refused->contains(QStringLiteral("already exists")));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/old.aac")));
+
+    EXPECT_FALSE(OutputFolder::prepare(folder, true).has_value());
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+
+    const QString file = path(QStringLiteral("plain"));
+    writeFile(file);
+    EXPECT_FALSE(OutputFolder::prepare(file, true).has_value());
+    EXPECT_TRUE(QFileInfo(file).isDir());
+}
+
+TEST_F(OutputFolderTest, ParentMustExist)
+{
+    const auto error = OutputFolder::prepare(path(QStringLiteral("missing/out")), true);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_TRUE(error->contains(QStringLiteral("does not exist")));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("missing"))));
+    EXPECT_TRUE(OutputFolder::prepare(QString(), true).has_value());
+    EXPECT_TRUE(OutputFolder::prepare(QStringLiteral("/"), true).has_value());
+}
+
+TEST_F(OutputFolderTest, LinksAreRemovedNotFollowed)
+{
+    // The user's own folder, reachable through links from and in the output folder.
+    const QString precious = path(QStringLiteral("precious"));
+    ASSERT_TRUE(QDir().mkpath(precious));
+    writeFile(precious + QStringLiteral("/keep.mkv"));
+
+    const QString linkAsFolder = path(QStringLiteral("link-out"));
+    ASSERT_TRUE(QFile::link(precious, linkAsFolder));
+    EXPECT_FALSE(OutputFolder::prepare(linkAsFolder, true).has_value());
+    EXPECT_TRUE(QFileInfo(linkAsFolder).isDir());
+    EXPECT_FALSE(QFileInfo(linkAsFolder).isSymLink());
+    EXPECT_TRUE(QFile::exists(precious + QStringLiteral("/keep.mkv")));
+
+    const QString folder = path(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::link(precious, folder + QStringLiteral("/inner-link")));
+    ASSERT_TRUE(QFile::link(precious + QStringLiteral("/keep.mkv"), folder + QStringLiteral("/file-link")));
+    EXPECT_FALSE(OutputFolder::remove(folder).has_value());
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_TRUE(QFile::exists(precious + QStringLiteral("/keep.mkv")));
+
+    const QString dangling = path(QStringLiteral("dangling"));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("nowhere")), dangling));
+    EXPECT_FALSE(OutputFolder::prepare(dangling, true).has_value());
+    EXPECT_TRUE(QFileInfo(dangling).isDir());
+
+    EXPECT_FALSE(OutputFolder::remove(path(QStringLiteral("never-there"))).has_value());
+}
+
+TEST_F(OutputFolderTest, FindsInputsInsideTheFolder)
+{
+    const QString folder = path(QStringLiteral("media"));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/sub")));
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("media-other"))));
+    ASSERT_TRUE(QFile::link(folder, path(QStringLiteral("media-link"))));
+    const QString inside = folder + QStringLiteral("/sub/a.mkv");
+    const QString sibling = path(QStringLiteral("media-other/a.mkv"));
+    writeFile(inside);
+    writeFile(sibling);
+
+    EXPECT_EQ(OutputFolder::inputInside(folder, {sibling, inside}), inside);
+    EXPECT_FALSE(OutputFolder::inputInside(folder, {sibling}).has_value());
+    // Through a link to the input: removing the folder would delete its target.
+    const QString linkedInput = path(QStringLiteral("linked.mkv"));
+    ASSERT_TRUE(QFile::link(inside, linkedInput));
+    EXPECT_EQ(OutputFolder::inputInside(folder, {linkedInput}), linkedInput);
+    // A folder that is itself a link: replacing it removes only the link.
+    EXPECT_FALSE(OutputFolder::inputInside(path(QStringLiteral("media-link")), {inside}).has_value());
+    EXPECT_EQ(OutputFolder::inputInside(m_dir.path(), {sibling}), sibling);
+}

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Generates the extraction tests' media: one small input per row of the codec table,
+# inputs with several tracks, same-named inputs in two folders, and a longer file.
+# Usage: make-codec-fixtures.sh OUTPUT_FOLDER [FFMPEG]
+set -euo pipefail
+out=${1:?output folder}
+ffmpeg=${2:-ffmpeg}
+mkdir -p "$out.tmp"
+rm -rf "${out:?}.tmp"/*
+
+tone() { echo -f lavfi -i "sine=frequency=$1:duration=$2:sample_rate=48000"; }
+picture() { echo -f lavfi -i "testsrc=size=64x48:rate=10:duration=$1"; }
+make() { "$ffmpeg" -nostdin -v error -y "$@"; }
+
+cd "$out.tmp"
+# One audio track each; "aac" sits behind a video stream so that its index is 1.
+make $(tone 440 1) -c:a libmp3lame mp3.mkv
+make $(picture 1) $(tone 440 1) -map 0:v -map 1:a -c:v mpeg4 -c:a aac aac.mp4
+make $(tone 440 1) -c:a ac3 ac3.mkv
+make $(tone 440 1) -c:a dca -strict -2 dts.mkv
+make $(tone 440 1) -c:a eac3 eac3.mkv
+make $(tone 440 1) -c:a mp2 mp2.mkv
+make $(tone 440 1) -c:a pcm_s16le pcm_s16le.mkv
+make $(tone 440 1) -c:a pcm_s32le pcm_s32le.mkv
+make $(tone 440 1) -c:a pcm_u8 pcm_u8.wav
+make $(tone 440 1) -c:a flac flac.mkv
+make $(tone 440 1) -c:a libopus opus.webm
+make $(tone 440 1) -c:a flac -f matroska noextension
+
+# A video with two audio tracks (stream indexes 1 and 2), and its namesake elsewhere.
+mkdir -p trip-a trip-b
+make $(picture 2) $(tone 440 2) $(tone 660 2) -map 0:v -map 1:a -map 2:a \
+  -c:v mpeg4 -c:a:0 aac -c:a:1 ac3 "trip-a/Trip.mkv"
+make $(tone 330 2) -c:a aac "trip-b/Trip.mkv"
+# No audio at all.
+make $(picture 1) -c:v mpeg4 silent.mkv
+# Long enough to cancel while the converter reads it at its own pace.
+make $(tone 440 30) -c:a flac long.mkv
+
+cd - >/dev/null
+rm -rf "$out"
+mv "$out.tmp" "$out"
