@@ -1,0 +1,62 @@
+// Fixture and resource helpers for the application tests.
+#include "AppTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace tonvale::testing {
+
+QString fixture(const QString &name)
+{
+    return QDir(QStringLiteral(TONVALE_TEST_FIXTURES)).filePath(name);
+}
+
+QString copyFixture(const QTemporaryDir &folder, const QString &name, const QString &copyName)
+{
+    const QString target = folder.filePath(copyName);
+    QFile::remove(target);
+    QFile::copy(fixture(name), target);
+    return target;
+}
+
+QString writeFile(const QTemporaryDir &folder, const QString &name, const QByteArray &bytes)
+{
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(bytes);
+    return path;
+}
+
+ResourcesOverride::ResourcesOverride(const QString &folder)
+    : previous_(qgetenv("TONVALE_RESOURCES"))
+    , hadPrevious_(qEnvironmentVariableIsSet("TONVALE_RESOURCES"))
+{
+    qputenv("TONVALE_RESOURCES", QFile::encodeName(folder));
+}
+
+ResourcesOverride::~ResourcesOverride()
+{
+    if (hadPrevious_)
+        qputenv("TONVALE_RESOURCES", previous_);
+    else
+        qunsetenv("TONVALE_RESOURCES");
+}
+
+void copyResourcesWithout(const QTemporaryDir &folder, const QStringList &without)
+{
+    const QDir source(QStringLiteral(TONVALE_TEST_BUILD_RESOURCES));
+    const QFileInfoList entries = source.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        if (without.contains(entry.fileName()))
+            continue;
+        const QString target = folder.filePath(entry.fileName());
+        if (entry.isSymLink())
+            QFile::link(entry.symLinkTarget(), target);
+        else
+            QFile::copy(entry.absoluteFilePath(), target);
+    }
+}
+
+} // namespace tonvale::testing
