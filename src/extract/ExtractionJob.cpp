@@ -2,10 +2,25 @@
 #include "extract/ExtractionJob.h"
 
 #include "extract/ConverterArguments.h"
+#include "probe/FileRow.h"
 
 #include <QSet>
 
 namespace tonvale {
+
+ExtractionSource ExtractionSource::fromRow(const FileRow &row)
+{
+    return {row.filePath, row.duration, row.audioTrackIDs, row.audioCodecs};
+}
+
+QList<ExtractionJob> ExtractionJob::collect(const QList<FileRow> &rows, const QString &outputFolderPath, bool forceMP3)
+{
+    QList<ExtractionSource> sources;
+    sources.reserve(rows.size());
+    for (const FileRow &row : rows)
+        sources.append(ExtractionSource::fromRow(row));
+    return collect(sources, outputFolderPath, forceMP3);
+}
 
 QList<ExtractionJob> ExtractionJob::collect(const QList<ExtractionSource> &sources,
                                             const QString &outputFolderPath, bool forceMP3)

@@ -8,12 +8,16 @@
 
 namespace tonvale {
 
+struct FileRow;
+
 // What a job needs to know of one listed file (the file row's fields of the same names).
 struct ExtractionSource {
     QString filePath;          // absolute path of the input
     double duration = 0;       // seconds; 0 when unknown
     QStringList audioTrackIDs; // stream index of each audio track, as decimal text
     QStringList audioCodecs;   // codec name of each audio track, same order
+
+    static ExtractionSource fromRow(const FileRow &row);
 };
 
 struct ExtractionJob {
@@ -30,6 +34,9 @@ struct ExtractionJob {
     // outputs of another. Writes the MP3 mode trace line once per job.
     static QList<ExtractionJob> collect(const QList<ExtractionSource> &sources,
                                         const QString &outputFolderPath, bool forceMP3);
+
+    // The same for the rows of the file list, in the order shown.
+    static QList<ExtractionJob> collect(const QList<FileRow> &rows, const QString &outputFolderPath, bool forceMP3);
 };
 
 } // namespace tonvale

@@ -147,6 +147,10 @@ ExtractionReport ExtractionRunner::runJobs(const QList<ExtractionJob> &jobs, con
         request.terminateGrace = terminateGrace;
 
         const ToolResult result = ToolProcess::run(request);
+        // An interrupt from a terminal reaches the converter too, which may then exit
+        // with an error of its own before it sees our terminate: that is the cancel.
+        if (cancelled())
+            break;
         if (const auto reason = judge(result, job)) {
             const bool cutAtFront = result.standardErrorTail.size() >= ToolProcess::errorTailBytes;
             report.failedJobs.append({job.filePath, *reason,

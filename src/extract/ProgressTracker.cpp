@@ -39,7 +39,9 @@ std::optional<double> ProgressTracker::handleConverterOutput(const QByteArray &c
         QStringLiteral("time=") + QLatin1StringView(progressPattern), text);
     if (matches.isEmpty())
         return std::nullopt;
-    const auto seconds = Utils::secondsFromTimeText(matches.first().mid(5));
+    // A chunk holding several reports (a short job can deliver all of its standard
+    // error at once) is as far along as its latest one.
+    const auto seconds = Utils::secondsFromTimeText(matches.last().mid(5));
     if (!seconds || !std::isfinite(*seconds))
         return std::nullopt;
 

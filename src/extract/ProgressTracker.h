@@ -19,8 +19,8 @@ public:
     // The bar value for one chunk of standard error, or nothing when the chunk moves
     // nothing: not valid UTF-8, no "time=" followed by a clock time, or a job whose
     // duration is 0, negative or not finite. The position read is the clock time
-    // right after the first "time=" (the converter also prints the input's total
-    // duration, which must not be taken for the position). The value is
+    // right after the last "time=" in the chunk (the converter also prints the
+    // input's total duration, which must not be taken for the position). The value is
     // 100·i/n + (t/d·100)/n, held within the job's slice [100·i/n, 100·(i+1)/n].
     // Stateless: nothing is carried from one chunk to the next.
     std::optional<double> handleConverterOutput(const QByteArray &chunk) const;

@@ -43,7 +43,9 @@ TEST(ProgressTracker, ChunksAsTheConverterWritesThem)
         {"empty chunk", 0, 1, 600, QByteArray(), std::nullopt},
         // The input's total duration comes first; the position is what follows "time=".
         {"listing and first position together", 0, 1, 600, listing + position("00:00:01.00"), 100.0 / 600.0},
-        {"two positions: the first", 1, 2, 10, position("00:00:02.00") + position("00:00:04.00"), 60.0},
+        {"two positions: the latest", 1, 2, 10, position("00:00:02.00") + position("00:00:04.00"), 70.0},
+        {"a whole short job at once", 0, 1, 2, listing + position("00:00:00.02") + position("00:00:02.00")
+                                                   + "\nvideo:0kB audio:17kB subtitle:0kB\n", 100.0},
         {"time=N/A", 0, 1, 600, "size=N/A time=N/A bitrate=N/A speed=N/A    \r", std::nullopt},
         {"negative start time", 0, 1, 600, "size=0kB time=-00:00:00.02 bitrate=N/A\r", std::nullopt},
         {"line cut before the clock", 0, 1, 600, "size=   1kB time=00:0", std::nullopt},
