@@ -1,6 +1,7 @@
 // tonvale-cli: the command-line front end. Picks the verb and hands the rest of the
 // arguments to its command; each command owns its options, output and exit code.
 #include "cli/ContractOutput.h"
+#include "cli/ExtractCommand.h"
 #include "cli/ProbeCommand.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,7 @@ struct Verb {
 // One entry per verb; a new verb is one line here and its own Command class.
 constexpr Verb verbs[] = {
     {"probe", &tonvale::ProbeCommand::run},
+    {"extract", &tonvale::ExtractCommand::run},
 };
 
 QString generalHelp()
@@ -36,7 +38,7 @@ QString generalHelp()
                "Standard output carries only the lines a verb promises; messages and\n"
                "diagnostics go to standard error.\n"
                "\n")
-        + tonvale::ProbeCommand::usage();
+        + tonvale::ProbeCommand::usage() + QStringLiteral("\n") + tonvale::ExtractCommand::usage();
 }
 
 } // namespace

@@ -1,0 +1,264 @@
+// Arguments and folder checks, intake through the probe batch, then the core's job
+// list and runner; SIGINT/SIGTERM reach the runner through a self-pipe.
+#include "cli/ExtractCommand.h"
+
+#include "cli/ContractOutput.h"
+#include "cli/ProbeCommand.h"
+#include "extract/ExtractionJob.h"
+#include "extract/ExtractionRunner.h"
+#include "probe/ProbeBatch.h"
+#include "probe/ProbeJson.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QSocketNotifier>
+
+#include <boost/json.hpp>
+
+#include <atomic>
+#include <cmath>
+#include <csignal>
+#include <fcntl.h>
+#include <iostream>
+#include <unistd.h>
+
+namespace tonvale {
+
+namespace {
+
+constexpr int interruptedExit = 130;
+
+// Set from the signal handler; read by the probe batch and after it.
+std::atomic<bool> interrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the flag is written from a signal handler");
+int wakePipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    interrupted.store(true, std::memory_order_release);
+    const char byte = 'x';
+    [[maybe_unused]] const ssize_t written = ::write(wakePipe[1], &byte, 1);
+}
+
+// From here on SIGINT and SIGTERM raise the flag and wake the event loop instead of
+// killing the program, so that the converter is stopped and the folder removed.
+void catchInterrupts()
+{
+    if (wakePipe[0] < 0 && ::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    struct sigaction action {};
+    action.sa_handler = &onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+}
+
+void say(const QString &message)
+{
+    std::cerr << "tonvale-cli extract: " << message.toStdString() << '\n' << std::flush;
+}
+
+int usageError(const QString &message)
+{
+    std::cerr << "tonvale-cli extract: " << message.toStdString() << "\n\n"
+              << ExtractCommand::usage().toStdString() << std::flush;
+    return 2;
+}
+
+// The run's progress on stderr: one line rewritten in place on a terminal, one line
+// per whole percent otherwise (a log should not get a line per converter report).
+class ProgressLine {
+public:
+    ProgressLine() : m_terminal(::isatty(STDERR_FILENO) == 1) {}
+
+    void show(double value)
+    {
+        const int percent = int(std::floor(std::clamp(value, 0.0, 100.0)));
+        if (percent == m_shown)
+            return;
+        m_shown = percent;
+        if (m_terminal)
+            std::cerr << "\rExtracting audio: " << percent << "%" << std::flush;
+        else
+            std::cerr << "Extracting audio: " << percent << "%\n" << std::flush;
+    }
+
+    // Ends the rewritten line so that later messages start on a line of their own.
+    void close()
+    {
+        if (m_terminal && m_shown >= 0)
+            std::cerr << '\n' << std::flush;
+        m_shown = -1;
+    }
+
+private:
+    bool m_terminal;
+    int m_shown = -1;
+};
+
+} // namespace
+
+QString ExtractCommand::usage()
+{
+    return QStringLiteral(
+        "Usage: tonvale-cli extract -o FOLDER [--mp3] [--replace] [--dry-run] [--] FILE...\n"
+        "  Writes every audio track of each FILE to \"FOLDER/<name> <n>.<ext>\", copied as\n"
+        "  is (the extension follows the codec) or, with --mp3, encoded to MP3. FOLDER is\n"
+        "  created; its parent must exist. Files the desktop application would refuse are\n"
+        "  named on stderr with the reason. Prints the full path of every file written,\n"
+        "  one per line, on stdout; progress and messages go to stderr.\n"
+        "  -o, --output FOLDER  the folder to create\n"
+        "  --mp3                encode every track to MP3 instead of copying it\n"
+        "  --replace            remove an existing FOLDER first (without it, an existing\n"
+        "                       FOLDER is an error and nothing is touched)\n"
+        "  --dry-run            print one line of JSON per job, {\"file\", \"arguments\"}\n"
+        "                       with the exact converter arguments; create nothing\n"
+        "  --                   every later argument is a FILE, even one starting with -\n"
+        "  Exit status: 0 every file taken and every track written, 1 a file refused or\n"
+        "  a job failed, 2 usage error, 130 interrupted (FOLDER is removed).\n");
+}
+
+int ExtractCommand::run(const QStringList &arguments)
+{
+    QStringList files;
+    QString folderArgument;
+    bool forceMP3 = false;
+    bool replace = false;
+    bool dryRun = false;
+    bool onlyFiles = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (onlyFiles || !argument.startsWith(QLatin1Char('-')) || argument == QStringLiteral("-")) {
+            files.append(argument);
+        } else if (argument == QStringLiteral("--")) {
+            onlyFiles = true;
+        } else if (argument == QStringLiteral("--help") || argument == QStringLiteral("-h")) {
+            ContractOutput::writeLine(usage().trimmed().toStdString());
+            return 0;
+        } else if (argument == QStringLiteral("-o") || argument == QStringLiteral("--output")) {
+            if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty())
+                return usageError(QStringLiteral("%1 needs a FOLDER").arg(argument));
+            if (!folderArgument.isEmpty())
+                return usageError(QStringLiteral("only one output FOLDER can be given"));
+            folderArgument = arguments[++i];
+        } else if (argument == QStringLiteral("--mp3")) {
+            forceMP3 = true;
+        } else if (argument == QStringLiteral("--replace")) {
+            replace = true;
+        } else if (argument == QStringLiteral("--dry-run")) {
+            dryRun = true;
+        } else {
+            return usageError(QStringLiteral("unknown option %1").arg(argument));
+        }
+    }
+    if (folderArgument.isEmpty())
+        return usageError(QStringLiteral("no output FOLDER given (-o FOLDER)"));
+    if (files.isEmpty())
+        return usageError(QStringLiteral("no FILE given"));
+
+    // Absolute first, as for probe: the converter then never reads a name as an
+    // option or a protocol.
+    const QString folder = ProbeCommand::absolutePath(folderArgument);
+    const QFileInfo folderInfo(folder);
+    if ((folderInfo.exists() || folderInfo.isSymLink()) && !replace) {
+        say(QStringLiteral("%1 already exists; nothing was changed (--replace removes it first)").arg(folderArgument));
+        return 2;
+    }
+    if (!QFileInfo(folderInfo.absolutePath()).isDir()) {
+        say(QStringLiteral("the folder that should hold %1 does not exist").arg(folderArgument));
+        return 2;
+    }
+
+    catchInterrupts();
+
+    QStringList paths;
+    for (const QString &file : files)
+        paths.append(ProbeCommand::absolutePath(file));
+
+    bool refused = false;
+    QList<ExtractionSource> sources;
+    QStringList sourceNames; // each source's FILE as given, for the dry-run lines
+    ProbeBatch::Options options;
+    options.cancel = &interrupted;
+    ProbeBatch::run(paths, options, [&](ProbeBatch::Result &&result) {
+        const QString &given = files[result.index];
+        if (!result.intake.taken || !result.row) {
+            refused = true;
+            say(QStringLiteral("refused %1: %2").arg(given, result.intake.reason));
+            return;
+        }
+        if (result.row->audioTrackIDs.isEmpty()) {
+            say(QStringLiteral("%1 has no audio track; nothing to extract from it").arg(given));
+            return;
+        }
+        sources.append(ExtractionSource::fromRow(*result.row));
+        sourceNames.append(given);
+    });
+    if (interrupted.load(std::memory_order_acquire)) {
+        say(QStringLiteral("interrupted; nothing was extracted"));
+        return interruptedExit;
+    }
+
+    const QList<ExtractionJob> jobs = ExtractionJob::collect(sources, folder, forceMP3);
+    if (dryRun) {
+        for (qsizetype k = 0; k < jobs.size(); ++k) {
+            boost::json::array list;
+            for (const QString &argument : jobs[k].arguments)
+                list.emplace_back(argument.toStdString());
+            boost::json::object line;
+            line["file"] = sourceNames[k].toStdString();
+            line["arguments"] = std::move(list);
+            ContractOutput::writeLine(ProbeJson::compactText(line));
+        }
+        return refused ? 1 : 0;
+    }
+
+    ExtractionRunner runner;
+    QEventLoop loop;
+    ProgressLine progress;
+    std::optional<ExtractionReport> report;
+    QObject::connect(&runner, &ExtractionRunner::progressChanged, &loop, [&](double value) { progress.show(value); });
+    QObject::connect(&runner, &ExtractionRunner::finished, &loop, [&](const ExtractionReport &finished) {
+        report = finished;
+        loop.quit();
+    });
+    QSocketNotifier wake(wakePipe[0], QSocketNotifier::Read);
+    QObject::connect(&wake, &QSocketNotifier::activated, &runner, [&] {
+        char bytes[16];
+        while (::read(wakePipe[0], bytes, sizeof bytes) > 0) {
+        }
+        runner.cancel();
+    });
+
+    runner.start(jobs, folder, replace);
+    // A signal between the probe batch and here has already raised the flag.
+    if (interrupted.load(std::memory_order_acquire))
+        runner.cancel();
+    loop.exec();
+    progress.close();
+
+    if (!report)
+        return 1;
+    if (report->cancelled) {
+        say(QStringLiteral("interrupted; the converter was stopped and %1 removed").arg(folderArgument));
+        for (const auto &failed : std::as_const(report->failedJobs))
+            say(failed.reason);
+        return interruptedExit;
+    }
+    if (report->setupError) {
+        say(*report->setupError);
+        return 1;
+    }
+    for (const QString &written : std::as_const(report->writtenFiles))
+        ContractOutput::writeLine(written.toStdString());
+    for (const auto &failed : std::as_const(report->failedJobs)) {
+        say(QStringLiteral("failed %1: %2").arg(failed.filePath, failed.reason));
+        for (const QString &line : failed.lastErrorLines)
+            std::cerr << "  " << line.toStdString() << '\n';
+        std::cerr << std::flush;
+    }
+    return refused || !report->succeeded() ? 1 : 0;
+}
+
+} // namespace tonvale

@@ -1,0 +1,322 @@
+// tonvale-cli extract run as a program: stdout holds only the written paths, every
+// refusal and failure is named on stderr, folders are touched only as promised, and
+// SIGINT/SIGTERM stop the converter and remove the folder.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+
+namespace {
+
+QString media(const QString &name)
+{
+    return QStringLiteral(TONVALE_EXTRACT_FIXTURES) + QLatin1Char('/') + name;
+}
+
+QString buildTool(const char *name)
+{
+    return QStringLiteral(TONVALE_TEST_BUILD_RESOURCES) + QLatin1Char('/') + QLatin1StringView(name);
+}
+
+struct CliRun {
+    int exitCode = -1;
+    QStringList out; // stdout lines
+    QString err;
+};
+
+CliRun finish(QProcess &process)
+{
+    CliRun run;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "tonvale-cli did not finish";
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+void startCli(QProcess &process, const QStringList &arguments, const QProcessEnvironment &environment,
+              const QString &workingDirectory = {})
+{
+    process.setProgram(QStringLiteral(TONVALE_TEST_CLI));
+    process.setArguments(QStringList{QStringLiteral("extract")} + arguments);
+    process.setProcessEnvironment(environment);
+    if (!workingDirectory.isEmpty())
+        process.setWorkingDirectory(workingDirectory);
+    process.start();
+    ASSERT_TRUE(process.waitForStarted());
+}
+
+CliRun runCli(const QStringList &arguments, const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+              const QString &workingDirectory = {})
+{
+    QProcess process;
+    startCli(process, arguments, environment, workingDirectory);
+    return finish(process);
+}
+
+QString streamsOf(const QString &path)
+{
+    QProcess probe;
+    probe.start(buildTool("sniffer"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                       QStringLiteral("stream=codec_name,codec_type"), QStringLiteral("-of"),
+                                       QStringLiteral("csv=p=0"), path});
+    probe.waitForFinished();
+    return QString::fromUtf8(probe.readAllStandardOutput()).trimmed();
+}
+
+// A resources folder with the real sniffer and a creator script of the test's own.
+class FakeResources {
+public:
+    FakeResources()
+    {
+        QFile::link(buildTool("sniffer"), m_dir.filePath(QStringLiteral("sniffer")));
+    }
+    void script(const QString &name, const QByteArray &body)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile::remove(path);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n" + body + "\n");
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TONVALE_RESOURCES"), m_dir.path());
+        return environment;
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QByteArray quoted(const QString &path)
+{
+    return "'" + QFile::encodeName(path) + "'";
+}
+
+bool processGone(const QString &pidFile)
+{
+    QFile file(pidFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    const int pid = QString::fromLatin1(file.readAll()).trimmed().toInt();
+    return pid <= 0 || (::kill(pid, 0) != 0 && errno == ESRCH);
+}
+
+class ExtractCommand : public ::testing::Test {
+protected:
+    QString out() const { return m_dir.filePath(QStringLiteral("out")); }
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST_F(ExtractCommand, WritesEveryTrackAndListsOnlyThePathsOnStdout)
+{
+    // Relative paths, a namesake, a file without audio and one that is refused.
+    const QString notMedia = m_dir.filePath(QStringLiteral("notes.txt"));
+    QFile text(notMedia);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a media file\n");
+    text.close();
+    ASSERT_TRUE(QFile::copy(media(QStringLiteral("trip-a/Trip.mkv")), m_dir.filePath(QStringLiteral("Trip.mkv"))));
+
+    const CliRun run = runCli({QStringLiteral("-o"), QStringLiteral("out"), QStringLiteral("Trip.mkv"),
+                               media(QStringLiteral("trip-b/Trip.mkv")), media(QStringLiteral("silent.mkv")),
+                               QStringLiteral("notes.txt")},
+                              QProcessEnvironment::systemEnvironment(), m_dir.path());
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringList({out() + QStringLiteral("/Trip 1.aac"), out() + QStringLiteral("/Trip 2.ac3"),
+                                    out() + QStringLiteral("/Trip (2) 1.aac")}));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("refused notes.txt: ")));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("silent.mkv has no audio track")));
+    // The mode trace and the progress go to stderr.
+    EXPECT_TRUE(run.err.contains(QStringLiteral("\nfalse\n")) || run.err.startsWith(QStringLiteral("false\n")));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Extracting audio: 0%\n")));
+    EXPECT_EQ(streamsOf(run.out.value(0)), QStringLiteral("aac,audio"));
+    EXPECT_EQ(streamsOf(run.out.value(1)), QStringLiteral("ac3,audio"));
+    EXPECT_EQ(QDir(out()).entryList(QDir::Files).size(), 3);
+    EXPECT_TRUE(QFile::exists(notMedia));
+}
+
+TEST_F(ExtractCommand, Mp3ModeAndCleanSuccess)
+{
+    const CliRun run = runCli({QStringLiteral("--mp3"), QStringLiteral("--output"), out(), QStringLiteral("--"),
+                               media(QStringLiteral("ac3.mkv")), media(QStringLiteral("mp3.mkv"))});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringList({out() + QStringLiteral("/ac3 1.mp3"), out() + QStringLiteral("/mp3 1.mp3")}));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("true\n")));
+    for (const QString &written : run.out)
+        EXPECT_EQ(streamsOf(written), QStringLiteral("mp3,audio"));
+}
+
+TEST_F(ExtractCommand, FolderRulesAndUsageErrors)
+{
+    ASSERT_TRUE(QDir().mkpath(out()));
+    const QString keep = out() + QStringLiteral("/keep.txt");
+    QFile file(keep);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString input = media(QStringLiteral("ac3.mkv"));
+
+    const CliRun exists = runCli({QStringLiteral("-o"), out(), input});
+    EXPECT_EQ(exists.exitCode, 2);
+    EXPECT_TRUE(exists.err.contains(QStringLiteral("already exists")));
+    EXPECT_TRUE(exists.out.isEmpty());
+    EXPECT_TRUE(QFile::exists(keep));
+
+    const CliRun replaced = runCli({QStringLiteral("--replace"), QStringLiteral("-o"), out(), input});
+    EXPECT_EQ(replaced.exitCode, 0) << replaced.err.toStdString();
+    EXPECT_FALSE(QFile::exists(keep));
+    EXPECT_EQ(replaced.out, QStringList{out() + QStringLiteral("/ac3 1.ac3")});
+
+    const struct {
+        const char *what;
+        QStringList arguments;
+    } usage[] = {
+        {"parent missing", {QStringLiteral("-o"), m_dir.filePath(QStringLiteral("no/out")), input}},
+        {"no folder", {input}},
+        {"no file", {QStringLiteral("-o"), m_dir.filePath(QStringLiteral("new"))}},
+        {"unknown option", {QStringLiteral("--fast"), QStringLiteral("-o"), m_dir.filePath(QStringLiteral("new")), input}},
+        {"-o without value", {input, QStringLiteral("-o")}},
+    };
+    for (const auto &c : usage) {
+        const CliRun run = runCli(c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.what;
+        EXPECT_TRUE(run.out.isEmpty()) << c.what;
+        EXPECT_FALSE(run.err.isEmpty()) << c.what;
+    }
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("no"))));
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("new"))));
+}
+
+TEST_F(ExtractCommand, DryRunPrintsTheExactArgumentsAndTouchesNothing)
+{
+    ASSERT_TRUE(QDir().mkpath(out()));
+    const QString keep = out() + QStringLiteral("/keep.txt");
+    QFile file(keep);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    const QString trip = media(QStringLiteral("trip-a/Trip.mkv"));
+    const CliRun run = runCli({QStringLiteral("--dry-run"), QStringLiteral("--replace"), QStringLiteral("-o"), out(), trip,
+                               media(QStringLiteral("silent.mkv")), m_dir.filePath(QStringLiteral("missing.mkv"))});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("refused ") + m_dir.filePath(QStringLiteral("missing.mkv"))));
+    ASSERT_EQ(run.out.size(), 1);
+    const QJsonObject line = QJsonDocument::fromJson(run.out.first().toUtf8()).object();
+    EXPECT_EQ(line.value(QStringLiteral("file")).toString(), trip);
+    QStringList arguments;
+    for (const QJsonValue &value : line.value(QStringLiteral("arguments")).toArray())
+        arguments.append(value.toString());
+    EXPECT_EQ(arguments, QStringList({QStringLiteral("-i"), trip, QStringLiteral("-map"), QStringLiteral("0:1"),
+                                      QStringLiteral("-c:a"), QStringLiteral("copy"), QStringLiteral("-y"),
+                                      out() + QStringLiteral("/Trip 1.aac"), QStringLiteral("-i"), trip,
+                                      QStringLiteral("-map"), QStringLiteral("0:2"), QStringLiteral("-c:a"),
+                                      QStringLiteral("copy"), QStringLiteral("-y"), out() + QStringLiteral("/Trip 2.ac3")}));
+    EXPECT_TRUE(QFile::exists(keep));
+
+    const CliRun clean = runCli({QStringLiteral("--dry-run"), QStringLiteral("-o"), m_dir.filePath(QStringLiteral("new")), trip});
+    EXPECT_EQ(clean.exitCode, 0);
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("new"))));
+}
+
+TEST_F(ExtractCommand, FailedConvertersMakeExitOneAndAreNamed)
+{
+    FakeResources resources;
+    // The real converter, except for one input whose run ends in a complaint.
+    resources.script(QStringLiteral("creator"),
+                     "case \"$2\" in *mp2*) printf 'size=  1kB time=00:00:00.50 bitrate=1\\r' >&2;"
+                     " echo 'Error while opening encoder for output stream' >&2; exit 1;; esac\nexec "
+                     + quoted(buildTool("creator")) + " \"$@\"");
+    const CliRun run = runCli({QStringLiteral("-o"), out(), media(QStringLiteral("ac3.mkv")), media(QStringLiteral("mp2.mkv")),
+                               media(QStringLiteral("eac3.mkv"))},
+                              resources.environment());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, QStringList({out() + QStringLiteral("/ac3 1.ac3"), out() + QStringLiteral("/eac3 1.eac3")}));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("failed ") + media(QStringLiteral("mp2.mkv"))
+                                 + QStringLiteral(": The converter exited with status 1.")))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("  Error while opening encoder for output stream\n")));
+
+    FakeResources noConverter;
+    const CliRun missing = runCli({QStringLiteral("-o"), m_dir.filePath(QStringLiteral("other")), media(QStringLiteral("ac3.mkv"))},
+                                  noConverter.environment());
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("\"creator\" was not found")));
+    EXPECT_TRUE(missing.out.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("other"))));
+}
+
+TEST_F(ExtractCommand, InterruptStopsTheConverterAndRemovesTheFolder)
+{
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal == SIGINT ? "SIGINT" : "SIGTERM");
+        FakeResources resources;
+        const QString pidFile = m_dir.filePath(QStringLiteral("converter.pid"));
+        QFile::remove(pidFile);
+        // The real converter held to the input's pace, so the run is still going.
+        resources.script(QStringLiteral("creator"),
+                         "echo $$ > " + quoted(pidFile) + "\nexec " + quoted(buildTool("creator")) + " -re \"$@\"");
+        QProcess process;
+        startCli(process, {QStringLiteral("-o"), out(), media(QStringLiteral("long.mkv"))}, resources.environment());
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFile::exists(pidFile) && waited.elapsed() < 20000)
+            QThread::msleep(20);
+        ASSERT_TRUE(QFile::exists(pidFile));
+        QThread::msleep(300);
+        ASSERT_TRUE(QFileInfo(out()).isDir());
+
+        QElapsedTimer stopping;
+        stopping.start();
+        ::kill(pid_t(process.processId()), signal);
+        const CliRun run = finish(process);
+        EXPECT_LT(stopping.elapsed(), 2000);
+        EXPECT_EQ(run.exitCode, 130) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_TRUE(run.err.contains(QStringLiteral("interrupted")));
+        EXPECT_FALSE(QFileInfo::exists(out()));
+        EXPECT_TRUE(processGone(pidFile));
+    }
+}
+
+TEST_F(ExtractCommand, InterruptWhileProbingCreatesNothing)
+{
+    FakeResources resources;
+    const QString marker = m_dir.filePath(QStringLiteral("probing"));
+    // A slow sniffer: the signal arrives before any converter could start.
+    resources.script(QStringLiteral("sniffer"), "touch " + quoted(marker) + "\nsleep 1\nexec " + quoted(buildTool("sniffer")) + " \"$@\"");
+    resources.script(QStringLiteral("creator"), "exec " + quoted(buildTool("creator")) + " \"$@\"");
+    QProcess process;
+    startCli(process, {QStringLiteral("-o"), out(), media(QStringLiteral("ac3.mkv"))}, resources.environment());
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(marker) && waited.elapsed() < 20000)
+        QThread::msleep(20);
+    ASSERT_TRUE(QFile::exists(marker));
+    ::kill(pid_t(process.processId()), SIGINT);
+    const CliRun run = finish(process);
+    EXPECT_EQ(run.exitCode, 130) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(out()));
+}
