@@ -22,9 +22,29 @@
 #include <QSettings>
 #include <QThread>
 
+#include <cerrno>
 #include <cmath>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace tonvale {
+
+namespace {
+
+// Intake work yields the processor to the window: the calling thread, the pool threads
+// it creates and the probe and converter processes they start all inherit this
+// thread's nice value, so a busy machine still repaints the sheet promptly.
+void yieldToInterface()
+{
+    const pid_t thread = gettid();
+    errno = 0;
+    const int current = getpriority(PRIO_PROCESS, id_t(thread));
+    if (errno == 0)
+        setpriority(PRIO_PROCESS, id_t(thread), std::min(current + 5, 19));
+}
+
+} // namespace
 
 AppDelegate::AppDelegate(QObject *parent)
     : QObject(parent)
@@ -60,16 +80,19 @@ void AppDelegate::setUpInterface()
     fileList_ = new FileListModel(this);
     DragAndDropFilesInNSScrollView *view = mainUi_->fileListView;
     view->setModel(fileList_);
-    view->setIconSize(QSize(FileListModel::pictureHeight * 3, FileListModel::pictureHeight));
+    view->setIconSize(QSize(FileListModel::pictureWidth, FileListModel::pictureHeight));
     view->verticalHeader()->hide();
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view->verticalHeader()->setDefaultSectionSize(FileListModel::pictureHeight + 6);
-    view->horizontalHeader()->setSectionResizeMode(FileListModel::pictureColumn, QHeaderView::ResizeToContents);
-    view->horizontalHeader()->setSectionResizeMode(FileListModel::fileNameColumn, QHeaderView::Interactive);
-    view->horizontalHeader()->setSectionResizeMode(FileListModel::audioColumn, QHeaderView::Stretch);
-    view->horizontalHeader()->setSectionResizeMode(FileListModel::sizeColumn, QHeaderView::ResizeToContents);
-    view->horizontalHeader()->setSectionResizeMode(FileListModel::durationColumn, QHeaderView::ResizeToContents);
+    // Fixed widths: fitting columns to their contents would measure every row again
+    // at each append, which a long intake feels as stalls of the window.
+    QHeaderView *header = view->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setSectionResizeMode(FileListModel::audioColumn, QHeaderView::Stretch);
+    view->setColumnWidth(FileListModel::pictureColumn, FileListModel::pictureWidth + 8);
     view->setColumnWidth(FileListModel::fileNameColumn, 240);
+    view->setColumnWidth(FileListModel::sizeColumn, 90);
+    view->setColumnWidth(FileListModel::durationColumn, 100);
 
     if (const auto picture = Resources::path(QStringLiteral("dropHere.svg")); picture && !QPixmap(*picture).isNull())
         mainUi_->dropImageView->setPixmap(QPixmap(*picture));
@@ -297,6 +320,7 @@ void AppDelegate::startIntake(const QList<QUrl> &locations)
 
     intakeStop_ = false;
     intakeThread_ = QThread::create([this, paths, names, count, options] {
+        yieldToInterface();
         ProbeBatch::run(paths, options, [this, names, count](ProbeBatch::Result &&result) {
             std::optional<FileRow> row;
             if (result.intake.taken && result.row)

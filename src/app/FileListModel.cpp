@@ -35,7 +35,7 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
         if (role == Qt::DecorationRole)
             return pictures_.picture(entry.key, row.snapShot, pictureHeight);
         if (role == Qt::SizeHintRole)
-            return QSize(pictureHeight * 16 / 9 + 8, pictureHeight + 6);
+            return QSize(pictureWidth + 8, pictureHeight + 6);
         break;
     case fileNameColumn:
         if (role == Qt::DisplayRole)

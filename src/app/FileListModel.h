@@ -19,6 +19,8 @@ public:
 
     // Height at which pictures are shown in the list (they are kept at 200 pixels).
     static constexpr int pictureHeight = 64;
+    // Room for a 16:9 picture; wider ones are shown smaller.
+    static constexpr int pictureWidth = pictureHeight * 16 / 9;
 
     explicit FileListModel(QObject *parent = nullptr);
 
