@@ -1,6 +1,7 @@
 // Tonvale's desktop entry point: the application object, the controller and the loop.
 #include "app/AppDelegate.h"
 #include "app/ReopenService.h"
+#include "app/TerminationSignals.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
     if (reopen->claim() == tonvale::ReopenService::Role::Duplicate)
         return 0;
 
+    const tonvale::TerminationSignals termination;
     QGuiApplication::setQuitOnLastWindowClosed(delegate.applicationShouldTerminateAfterLastWindowClosed());
     delegate.window()->show();
     delegate.applicationDidFinishLaunching();
