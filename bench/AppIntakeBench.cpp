@@ -133,6 +133,12 @@ Run runIntake(AppDelegate &delegate, const QStringList &paths, int workers)
     return run;
 }
 
+QByteArray loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray("?");
+}
+
 long statusKilobytes(const char *field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -176,18 +182,31 @@ int main(int argc, char **argv)
     }
 
     QTemporaryDir scratch;
-    std::printf("intake of %d files, pooled (%d workers) against one file after another, %d rounds\n",
-                files, ProbeBatch::defaultWorkerCount(), rounds);
+    std::printf("intake of %d files, pooled (%d workers) against one file after another, %d rounds of "
+                "one by one, pooled, pooled, one by one; load average at start %s\n",
+                files, ProbeBatch::defaultWorkerCount(), rounds, loadAverage().constData());
     double serialTotal = 0, pooledTotal = 0, worstStall = 0, worstP99 = 0, idleLongest = 0, idleP99 = 0;
     for (int round = 0; round < rounds; ++round) {
         // Fresh names each round and each mode, so nothing is cached anywhere but the OS.
-        const QStringList serialFiles = linkFiles(scratch, fixtures, files, QStringLiteral("s%1").arg(round));
-        const QStringList pooledFiles = linkFiles(scratch, fixtures, files, QStringLiteral("p%1").arg(round));
+        // One by one, pooled, pooled, one by one: a load that drifts during the round
+        // weighs on both modes alike.
+        QList<QStringList> batches;
+        for (int part = 0; part < 4; ++part)
+            batches.append(linkFiles(scratch, fixtures, files, QStringLiteral("r%1-%2").arg(round).arg(part)));
         AppDelegate delegate;
         delegate.window()->show();
         delegate.applicationDidFinishLaunching();
-        const Run serial = runIntake(delegate, serialFiles, 1);
-        const Run pooled = runIntake(delegate, pooledFiles, 0);
+        Run serial = runIntake(delegate, batches[0], 1);
+        Run pooled = runIntake(delegate, batches[1], 0);
+        const Run pooled2 = runIntake(delegate, batches[2], 0);
+        const Run serial2 = runIntake(delegate, batches[3], 1);
+        for (auto [total, other] : {std::pair{&serial, &serial2}, std::pair{&pooled, &pooled2}}) {
+            total->seconds += other->seconds;
+            total->longestStallMs = std::max(total->longestStallMs, other->longestStallMs);
+            total->p99StallMs = std::max(total->p99StallMs, other->p99StallMs);
+            if (total->rows != other->rows)
+                total->rows = -1;
+        }
         const Run idle = idleBaseline(pooled.seconds);
         std::printf("  round %d: one by one %.2f s (%d rows, UI stall longest %.1f ms, p99 %.1f ms); "
                     "pooled %.2f s (%d rows, UI stall longest %.1f ms, p99 %.1f ms); ratio %.2f; "
@@ -207,10 +226,13 @@ int main(int argc, char **argv)
         idleLongest = std::max(idleLongest, idle.longestStallMs);
         idleP99 = std::max(idleP99, idle.p99StallMs);
     }
-    std::printf("wall time ratio pooled / one by one: %.2f (target at most 0.60)\n", pooledTotal / serialTotal);
-    std::printf("longest UI thread stall during intake: %.1f ms, p99 %.1f ms (target under 50); "
-                "idle baseline on this machine: longest %.1f ms, p99 %.1f ms\n",
-                worstStall, worstP99, idleLongest, idleP99);
+    if (rounds > 0) {
+        std::printf("load average at end %s\n", loadAverage().constData());
+        std::printf("wall time ratio pooled / one by one: %.2f (target at most 0.60)\n", pooledTotal / serialTotal);
+        std::printf("longest UI thread stall during intake: %.1f ms, p99 %.1f ms (target under 50); "
+                    "idle baseline on this machine: longest %.1f ms, p99 %.1f ms\n",
+                    worstStall, worstP99, idleLongest, idleP99);
+    }
 
     if (rows > 0) {
         AppDelegate delegate;
