@@ -171,8 +171,7 @@ void FileProbe::readStreams(const JSON &report)
             video_.hasVideoTrack = true;
             video_.width = stream["width"].intValue();
             video_.height = stream["height"].intValue();
-            const JSON rotate = stream[{"tags", "rotate"}];
-            if (rotate == JSON("90") || rotate == JSON("270")) {
+            if (TrackInfo::isQuarterTurn(stream)) {
                 video_.width = stream["height"].intValue();
                 video_.height = stream["width"].intValue();
             }

@@ -4,6 +4,8 @@
 
 #include "probe/FileProbe.h"
 
+#include <cmath>
+
 namespace tonvale {
 
 namespace {
@@ -20,8 +22,7 @@ void updateDimensions(const JSON &stream, VideoGeometry &video)
     video.hasVideoTrack = true;
     video.width = stream["width"].int_();
     video.height = stream["height"].int_();
-    const JSON rotate = stream[{"tags", "rotate"}];
-    if (rotate == JSON("90") || rotate == JSON("270")) {
+    if (TrackInfo::isQuarterTurn(stream)) {
         video.width = stream["height"].intValue();
         video.height = stream["width"].intValue();
     }
@@ -33,6 +34,22 @@ void updateDimensions(const JSON &stream, VideoGeometry &video)
 }
 
 } // namespace
+
+bool TrackInfo::isQuarterTurn(const JSON &stream)
+{
+    const JSON rotate = stream[{"tags", "rotate"}];
+    if (rotate.exists())
+        return rotate == JSON("90") || rotate == JSON("270");
+    const JSON sideData = stream["side_data_list"];
+    for (std::size_t i = 0, n = sideData.count(); i < n; ++i) {
+        const std::optional<double> rotation = sideData[{JSONKey(std::int64_t(i)), "rotation"}].double_();
+        if (!rotation)
+            continue;
+        const long turn = std::lround(std::fabs(*rotation)) % 360;
+        return turn == 90 || turn == 270;
+    }
+    return false;
+}
 
 QString TrackInfo::classifyStream(const JSON &stream, VideoGeometry &video)
 {

@@ -31,6 +31,12 @@ struct TrackInfo {
     // update `video` from the stream (size, rotation, ratio, hasVideoTrack).
     static QString classifyStream(const JSON &stream, VideoGeometry &video);
 
+    // Whether the stream is shown turned by a quarter (90 or 270 degrees), so that its
+    // width and height swap. The "rotate" tag says so as the text "90" or "270"; probes
+    // that no longer write that tag give the turn as a number in the stream's display
+    // matrix side data instead, which counts when the tag is absent.
+    static bool isQuarterTurn(const JSON &stream);
+
     // Builds the track info of one report stream; classification may update `video`,
     // and a "Video" detail is taken from `video` as it stands afterwards.
     static TrackInfo fromStream(const JSON &stream, const QString &probedPath, VideoGeometry &video);

@@ -44,9 +44,9 @@ TEST(FixtureProbe, MediaFilesTable)
         {"mkv-h264-aac-ac3-subs.mkv", "Video 320x180, Audio stereo, Audio 5.1(side), Subtitle eng, Subtitle fre",
          "2 - aac(stereo), ac3(5.1)", true, 320, 180, true, true},
         {"mp4-cover-art.mp4", "Video 320x180, Audio stereo, Poster 64x64", "1 - aac(stereo)", true, 320, 180, false, false},
-        // This ffprobe reports rotation only in side data, never as a "rotate" tag.
-        {"rotate-90.mp4", "Video 320x180, Audio mono", "1 - aac(mono)", true, 320, 180, false, false},
-        {"rotate-270.mp4", "Video 320x180", "Audio not present", true, 320, 180, false, false},
+        // This probe gives the turn only in the display matrix side data, not as a tag.
+        {"rotate-90.mp4", "Video 180x320, Audio mono", "1 - aac(mono)", true, 180, 320, false, false},
+        {"rotate-270.mp4", "Video 180x320", "Audio not present", true, 180, 320, false, false},
         {"audio-only.m4a", "Audio stereo", "1 - aac(stereo)", false, {}, {}, false, false},
         {"audio-only.mp3", "Audio stereo", "1 - mp3(stereo)", false, {}, {}, false, false},
         {"audio-only-51.flac", "Audio 5.1", "1 - flac(5.1)", false, {}, {}, false, true},

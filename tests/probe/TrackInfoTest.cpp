@@ -127,3 +127,25 @@ TEST(TrackInfo, SecondVideoStreamShowsTheSizeThatWasSet)
     }
     EXPECT_EQ(probe.videoWidth(), 1920);
 }
+
+TEST(ClassifyStream, QuarterTurnFromTagOrDisplayMatrix)
+{
+    const struct {
+        const char *stream;
+        bool turned;
+    } cases[] = {
+        {R"J({"tags":{"rotate":"90"}})J", true},
+        {R"J({"tags":{"rotate":"270"}})J", true},
+        {R"J({"tags":{"rotate":"180"}})J", false},
+        {R"J({"tags":{"rotate":90}})J", false}, // a numeric tag is not the probe's text
+        {R"J({"side_data_list":[{"side_data_type":"Display Matrix","rotation":-90}]})J", true},
+        {R"J({"side_data_list":[{"side_data_type":"Display Matrix","rotation":270}]})J", true},
+        {R"J({"side_data_list":[{"side_data_type":"Display Matrix","rotation":180}]})J", false},
+        {R"J({"side_data_list":[{"side_data_type":"CPB properties"},{"rotation":-270.0}]})J", true},
+        // The tag, when present, decides alone.
+        {R"J({"tags":{"rotate":"0"},"side_data_list":[{"rotation":90}]})J", false},
+        {R"J({})J", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TrackInfo::isQuarterTurn(stream(c.stream)), c.turned) << c.stream;
+}
