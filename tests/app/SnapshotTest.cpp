@@ -11,11 +11,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
 #include <cmath>
+#include <csignal>
 #include <limits>
 
 namespace tonvale {
@@ -212,6 +214,30 @@ void SnapshotTest::workspaceIsPrivateAndGoesAway()
     }
     QVERIFY(!QFileInfo::exists(sub));
     QVERIFY(!QFileInfo::exists(root));
+}
+
+void SnapshotTest::workspaceGoesAwayWhenTheApplicationIsTerminated()
+{
+    // A logout sends SIGTERM; the private folder must not be left behind.
+    QTemporaryDir runtime;
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcess app;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")); // never meet a running instance
+    app.setProcessEnvironment(environment);
+    app.start(QStringLiteral(TONVALE_TEST_APP), {});
+    QVERIFY(app.waitForStarted());
+    const QDir folder(runtime.path());
+    const auto workspaces = [&] { return folder.entryList({QStringLiteral("tonvale-*")}, QDir::Dirs); };
+    QTRY_COMPARE_WITH_TIMEOUT(workspaces().size(), 1, 20000);
+    QTest::qWait(300); // past start-up, into the loop
+    ::kill(pid_t(app.processId()), SIGTERM);
+    QVERIFY(app.waitForFinished(20000));
+    QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(app.exitCode(), 0);
+    QCOMPARE(workspaces(), QStringList());
 }
 
 } // namespace tonvale

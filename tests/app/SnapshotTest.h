@@ -20,6 +20,7 @@ private Q_SLOTS:
     void hangingCreatorIsStoppedAtTheTimeLimit();
     void workersRenderSideBySideInTheirOwnFolders();
     void workspaceIsPrivateAndGoesAway();
+    void workspaceGoesAwayWhenTheApplicationIsTerminated();
 };
 
 } // namespace tonvale
