@@ -1,5 +1,5 @@
-// Arguments and folder checks, intake through the probe batch, then the core's job
-// list and runner; SIGINT/SIGTERM reach the runner through a self-pipe.
+// Arguments and folder checks, then intake through the probe batch feeding the core's
+// streaming runner job by job; SIGINT/SIGTERM reach the runner through a self-pipe.
 #include "cli/ExtractCommand.h"
 
 #include "cli/ContractOutput.h"
@@ -12,14 +12,18 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QSocketNotifier>
+#include <QThread>
 
 #include <boost/json.hpp>
 
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <fcntl.h>
 #include <iostream>
+#include <memory>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace tonvale {
@@ -84,18 +88,79 @@ public:
             std::cerr << "Extracting audio: " << percent << "%\n" << std::flush;
     }
 
-    // Ends the rewritten line so that later messages start on a line of their own.
+    // Ends the rewritten line so that a message starts on a line of its own.
     void close()
     {
-        if (m_terminal && m_shown >= 0)
+        if (m_terminal && m_shown >= 0) {
             std::cerr << '\n' << std::flush;
-        m_shown = -1;
+            m_shown = -1; // shown again on the next line
+        }
     }
 
 private:
     bool m_terminal;
     int m_shown = -1;
 };
+
+// One probed FILE as the intake thread hands it over.
+struct IntakeOutcome {
+    qsizetype index = 0;
+    std::optional<QString> refusal; // why the file was refused, when it was
+    ExtractionSource source;        // the taken file's audio, otherwise
+};
+
+// Runs on a probe worker after each of its files. Every probe after a worker's first
+// runs at a lower priority, so that on a busy machine the converter, which started
+// as soon as the first file was in, keeps its processor; the probes of the first
+// files, which the first job waits for, run at full priority. A thread's nice value
+// is its own on Linux and passes to the processes it starts.
+void yieldToConverter(ProbeBatch::Result &)
+{
+    constexpr int probeNice = 10;
+    errno = 0;
+    const int current = ::getpriority(PRIO_PROCESS, 0);
+    if (errno == 0 && current < probeNice)
+        ::setpriority(PRIO_PROCESS, 0, probeNice);
+}
+
+// --dry-run: the whole intake first, then one line per job.
+int printDryRun(const QStringList &files, const QStringList &paths, const QString &folder, bool forceMP3)
+{
+    bool refused = false;
+    QList<ExtractionSource> sources;
+    QStringList sourceNames; // each source's FILE as given
+    ProbeBatch::Options options;
+    options.cancel = &interrupted;
+    ProbeBatch::run(paths, options, [&](ProbeBatch::Result &&result) {
+        const QString &given = files[result.index];
+        if (!result.intake.taken || !result.row) {
+            refused = true;
+            say(QStringLiteral("refused %1: %2").arg(given, result.intake.reason));
+            return;
+        }
+        if (result.row->audioTrackIDs.isEmpty()) {
+            say(QStringLiteral("%1 has no audio track; nothing to extract from it").arg(given));
+            return;
+        }
+        sources.append(ExtractionSource::fromRow(*result.row));
+        sourceNames.append(given);
+    });
+    if (interrupted.load(std::memory_order_acquire)) {
+        say(QStringLiteral("interrupted; nothing was extracted"));
+        return interruptedExit;
+    }
+    const QList<ExtractionJob> jobs = ExtractionJob::collect(sources, folder, forceMP3);
+    for (qsizetype k = 0; k < jobs.size(); ++k) {
+        boost::json::array list;
+        for (const QString &argument : jobs[k].arguments)
+            list.emplace_back(argument.toStdString());
+        boost::json::object line;
+        line["file"] = sourceNames[k].toStdString();
+        line["arguments"] = std::move(list);
+        ContractOutput::writeLine(ProbeJson::compactText(line));
+    }
+    return refused ? 1 : 0;
+}
 
 } // namespace
 
@@ -176,52 +241,30 @@ int ExtractCommand::run(const QStringList &arguments)
     for (const QString &file : files)
         paths.append(ProbeCommand::absolutePath(file));
 
-    bool refused = false;
-    QList<ExtractionSource> sources;
-    QStringList sourceNames; // each source's FILE as given, for the dry-run lines
-    ProbeBatch::Options options;
-    options.cancel = &interrupted;
-    ProbeBatch::run(paths, options, [&](ProbeBatch::Result &&result) {
-        const QString &given = files[result.index];
-        if (!result.intake.taken || !result.row) {
-            refused = true;
-            say(QStringLiteral("refused %1: %2").arg(given, result.intake.reason));
-            return;
-        }
-        if (result.row->audioTrackIDs.isEmpty()) {
-            say(QStringLiteral("%1 has no audio track; nothing to extract from it").arg(given));
-            return;
-        }
-        sources.append(ExtractionSource::fromRow(*result.row));
-        sourceNames.append(given);
-    });
-    if (interrupted.load(std::memory_order_acquire)) {
-        say(QStringLiteral("interrupted; nothing was extracted"));
-        return interruptedExit;
-    }
+    if (dryRun)
+        return printDryRun(files, paths, folder, forceMP3);
 
-    const QList<ExtractionJob> jobs = ExtractionJob::collect(sources, folder, forceMP3);
-    if (dryRun) {
-        for (qsizetype k = 0; k < jobs.size(); ++k) {
-            boost::json::array list;
-            for (const QString &argument : jobs[k].arguments)
-                list.emplace_back(argument.toStdString());
-            boost::json::object line;
-            line["file"] = sourceNames[k].toStdString();
-            line["arguments"] = std::move(list);
-            ContractOutput::writeLine(ProbeJson::compactText(line));
-        }
-        return refused ? 1 : 0;
-    }
-
+    // Intake and extraction overlap: the probe batch runs on a thread of its own and
+    // hands each file, in argument order, to this thread, which names its job and
+    // queues it on the runner at once; the converter works on the first files while
+    // later ones are still being probed. Each FILE owns an equal slice of the bar.
     ExtractionRunner runner;
     QEventLoop loop;
     ProgressLine progress;
     std::optional<ExtractionReport> report;
+    bool intakeDone = false;
+    bool refused = false;
+    bool anyJob = false;
+    ExtractionJob::Namer namer(folder, forceMP3);
+
+    auto quitWhenDone = [&] {
+        if (intakeDone && report)
+            loop.quit();
+    };
     QObject::connect(&runner, &ExtractionRunner::progressChanged, &loop, [&](double value) { progress.show(value); });
     QObject::connect(&runner, &ExtractionRunner::finished, &loop, [&](const ExtractionReport &finished) {
         report = finished;
-        loop.quit();
+        quitWhenDone();
     });
     QSocketNotifier wake(wakePipe[0], QSocketNotifier::Read);
     QObject::connect(&wake, &QSocketNotifier::activated, &runner, [&] {
@@ -231,17 +274,60 @@ int ExtractCommand::run(const QStringList &arguments)
         runner.cancel();
     });
 
-    runner.start(jobs, folder, replace);
-    // A signal between the probe batch and here has already raised the flag.
+    // Runs on this thread, in argument order.
+    auto take = [&](const IntakeOutcome &outcome) {
+        const QString &given = files[outcome.index];
+        if (outcome.refusal) {
+            refused = true;
+            progress.close();
+            say(QStringLiteral("refused %1: %2").arg(given, *outcome.refusal));
+            return;
+        }
+        progress.close(); // the job's trace line starts a line of its own
+        const std::optional<ExtractionJob> job = namer.next(outcome.source);
+        if (!job) {
+            say(QStringLiteral("%1 has no audio track; nothing to extract from it").arg(given));
+            return;
+        }
+        anyJob = runner.addJob(*job, int(outcome.index)) || anyJob;
+    };
+
+    runner.startStreaming(folder, replace, paths, int(paths.size()));
+    std::unique_ptr<QThread> intake(QThread::create([&] {
+        ProbeBatch::Options options;
+        options.cancel = &interrupted;
+        options.onWorker = &yieldToConverter;
+        ProbeBatch::run(paths, options, [&](ProbeBatch::Result &&result) {
+            IntakeOutcome outcome;
+            outcome.index = result.index;
+            if (!result.intake.taken || !result.row)
+                outcome.refusal = result.intake.reason;
+            else
+                outcome.source = ExtractionSource::fromRow(*result.row);
+            QMetaObject::invokeMethod(&loop, [&take, outcome] { take(outcome); }, Qt::QueuedConnection);
+        });
+        QMetaObject::invokeMethod(&loop, [&] {
+            intakeDone = true;
+            runner.finishJobs();
+            quitWhenDone();
+        }, Qt::QueuedConnection);
+    }));
+    intake->setObjectName(QStringLiteral("intake"));
+    intake->start();
+    // A signal before the notifier was watched has already raised the flag.
     if (interrupted.load(std::memory_order_acquire))
         runner.cancel();
     loop.exec();
+    intake->wait();
     progress.close();
 
     if (!report)
         return 1;
     if (report->cancelled) {
-        say(QStringLiteral("interrupted; the converter was stopped and %1 removed").arg(folderArgument));
+        if (anyJob)
+            say(QStringLiteral("interrupted; the converter was stopped and %1 removed").arg(folderArgument));
+        else
+            say(QStringLiteral("interrupted; nothing was extracted"));
         for (const auto &failed : std::as_const(report->failedJobs))
             say(failed.reason);
         return interruptedExit;

@@ -4,7 +4,7 @@
 #include "extract/ConverterArguments.h"
 #include "probe/FileRow.h"
 
-#include <QSet>
+#include <utility>
 
 namespace tonvale {
 
@@ -22,27 +22,38 @@ QList<ExtractionJob> ExtractionJob::collect(const QList<FileRow> &rows, const QS
     return collect(sources, outputFolderPath, forceMP3);
 }
 
+ExtractionJob::Namer::Namer(QString outputFolderPath, bool forceMP3)
+    : m_outputFolderPath(std::move(outputFolderPath)), m_forceMP3(forceMP3)
+{
+}
+
+std::optional<ExtractionJob> ExtractionJob::Namer::next(const ExtractionSource &source)
+{
+    if (source.audioTrackIDs.isEmpty())
+        return std::nullopt;
+    const QString baseName = InputName::fromPath(source.filePath).baseName;
+    QString chosen = baseName;
+    for (int copy = 2; m_usedBaseNames.contains(chosen); ++copy)
+        chosen = QStringLiteral("%1 (%2)").arg(baseName).arg(copy);
+    m_usedBaseNames.insert(chosen);
+
+    ExtractionJob job;
+    job.filePath = source.filePath;
+    job.duration = source.duration;
+    job.arguments = buildConverterArguments(source.filePath, m_outputFolderPath, source.audioTrackIDs,
+                                            source.audioCodecs, m_forceMP3, chosen);
+    job.outputPaths = converterOutputPaths(job.arguments);
+    return job;
+}
+
 QList<ExtractionJob> ExtractionJob::collect(const QList<ExtractionSource> &sources,
                                             const QString &outputFolderPath, bool forceMP3)
 {
     QList<ExtractionJob> jobs;
-    QSet<QString> usedBaseNames;
+    Namer namer(outputFolderPath, forceMP3);
     for (const ExtractionSource &source : sources) {
-        if (source.audioTrackIDs.isEmpty())
-            continue;
-        const QString baseName = InputName::fromPath(source.filePath).baseName;
-        QString chosen = baseName;
-        for (int copy = 2; usedBaseNames.contains(chosen); ++copy)
-            chosen = QStringLiteral("%1 (%2)").arg(baseName).arg(copy);
-        usedBaseNames.insert(chosen);
-
-        ExtractionJob job;
-        job.filePath = source.filePath;
-        job.duration = source.duration;
-        job.arguments = buildConverterArguments(source.filePath, outputFolderPath, source.audioTrackIDs,
-                                                source.audioCodecs, forceMP3, chosen);
-        job.outputPaths = converterOutputPaths(job.arguments);
-        jobs.append(job);
+        if (auto job = namer.next(source))
+            jobs.append(std::move(*job));
     }
     return jobs;
 }

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace tonvale {
 
@@ -21,6 +24,23 @@ struct ExtractionSource {
 };
 
 struct ExtractionJob {
+    // Names jobs one source at a time, keeping the output base names of every job it
+    // has named apart; collect() is this applied to a whole list, so a front end that
+    // names each job as soon as its file is probed gets exactly the same names.
+    class Namer {
+    public:
+        Namer(QString outputFolderPath, bool forceMP3);
+
+        // The job for the next source, or nothing when the source has no audio track
+        // (then no name is used up). Writes the MP3 mode trace line once per job.
+        std::optional<ExtractionJob> next(const ExtractionSource &source);
+
+    private:
+        QString m_outputFolderPath;
+        bool m_forceMP3;
+        QSet<QString> m_usedBaseNames;
+    };
+
     QString filePath;        // the input
     QStringList arguments;   // the converter's full argument list (buildConverterArguments)
     double duration = 0;     // seconds; progress is measured against it

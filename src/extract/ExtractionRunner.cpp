@@ -54,7 +54,7 @@ ExtractionRunner::ExtractionRunner(QObject *parent) : QObject(parent) {}
 ExtractionRunner::~ExtractionRunner()
 {
     if (m_worker) {
-        m_isProcessCancelledByUser.store(true, std::memory_order_release);
+        cancel();
         m_worker->wait();
     }
 }
@@ -69,9 +69,20 @@ bool ExtractionRunner::isProcessCancelledByUser() const
     return m_isProcessCancelledByUser.load(std::memory_order_acquire);
 }
 
+bool ExtractionRunner::cancelled() const
+{
+    return isProcessCancelledByUser();
+}
+
 void ExtractionRunner::cancel()
 {
     m_isProcessCancelledByUser.store(true, std::memory_order_release);
+    // Taking the lock orders the flag before a waiting worker's next look at it.
+    {
+        const std::lock_guard guard(m_queueLock);
+        m_takingJobs = false;
+    }
+    m_queueChanged.notify_all();
 }
 
 void ExtractionRunner::postProgress(double value)
@@ -79,13 +90,11 @@ void ExtractionRunner::postProgress(double value)
     QMetaObject::invokeMethod(this, [this, value] { Q_EMIT progressChanged(value); }, Qt::QueuedConnection);
 }
 
-bool ExtractionRunner::start(const QList<ExtractionJob> &jobs, const QString &outputFolder, bool replaceExisting)
+void ExtractionRunner::launch(std::function<ExtractionReport()> work)
 {
-    if (m_worker)
-        return false;
     m_isProcessCancelledByUser.store(false, std::memory_order_release);
-    m_worker.reset(QThread::create([this, jobs, outputFolder, replaceExisting] {
-        const ExtractionReport report = runJobs(jobs, outputFolder, replaceExisting);
+    m_worker.reset(QThread::create([this, work = std::move(work)] {
+        const ExtractionReport report = work();
         QMetaObject::invokeMethod(this, [this, report] {
             // The worker has posted this as its last act; joining it is immediate.
             m_worker->wait();
@@ -95,77 +104,218 @@ bool ExtractionRunner::start(const QList<ExtractionJob> &jobs, const QString &ou
     }));
     m_worker->setObjectName(QStringLiteral("extraction"));
     m_worker->start();
+}
+
+bool ExtractionRunner::start(const QList<ExtractionJob> &jobs, const QString &outputFolder, bool replaceExisting)
+{
+    if (m_worker)
+        return false;
+    {
+        const std::lock_guard guard(m_queueLock);
+        m_queue.clear();
+        m_takingJobs = false;
+        m_noMoreJobs = true;
+    }
+    launch([this, jobs, outputFolder, replaceExisting] { return runJobs(jobs, outputFolder, replaceExisting); });
     return true;
 }
 
-ExtractionReport ExtractionRunner::runJobs(const QList<ExtractionJob> &jobs, const QString &outputFolder,
-                                           bool replaceExisting)
+bool ExtractionRunner::startStreaming(const QString &outputFolder, bool replaceExisting, const QStringList &inputPaths,
+                                      int sliceCount)
+{
+    if (m_worker)
+        return false;
+    {
+        const std::lock_guard guard(m_queueLock);
+        m_queue.clear();
+        m_takingJobs = true;
+        m_noMoreJobs = false;
+        m_sliceCount = std::max(sliceCount, 1);
+        m_lastSlice = -1;
+    }
+    launch([this, outputFolder, replaceExisting, inputPaths, sliceCount] {
+        return runStreaming(outputFolder, replaceExisting, inputPaths, std::max(sliceCount, 1));
+    });
+    return true;
+}
+
+bool ExtractionRunner::addJob(const ExtractionJob &job, int slice)
+{
+    {
+        const std::lock_guard guard(m_queueLock);
+        if (!m_takingJobs || m_noMoreJobs || slice <= m_lastSlice || slice >= m_sliceCount)
+            return false;
+        m_lastSlice = slice;
+        m_queue.push_back({job, slice});
+    }
+    m_queueChanged.notify_all();
+    return true;
+}
+
+void ExtractionRunner::finishJobs()
+{
+    {
+        const std::lock_guard guard(m_queueLock);
+        m_noMoreJobs = true;
+    }
+    m_queueChanged.notify_all();
+}
+
+void ExtractionRunner::closeQueue()
+{
+    {
+        const std::lock_guard guard(m_queueLock);
+        m_takingJobs = false;
+        m_queue.clear();
+    }
+    m_queueChanged.notify_all();
+}
+
+std::optional<ExtractionRunner::QueuedJob> ExtractionRunner::nextQueuedJob()
+{
+    std::unique_lock guard(m_queueLock);
+    m_queueChanged.wait(guard, [this] { return cancelled() || !m_queue.empty() || m_noMoreJobs; });
+    if (cancelled() || m_queue.empty())
+        return std::nullopt;
+    QueuedJob next = std::move(m_queue.front());
+    m_queue.pop_front();
+    return next;
+}
+
+std::optional<ExtractionReport> ExtractionRunner::checkSetup(const QString &outputFolder, const QStringList &inputPaths,
+                                                             QString &creator)
 {
     ExtractionReport report;
     report.outputFolder = outputFolder;
-    auto cancelled = [this] { return m_isProcessCancelledByUser.load(std::memory_order_acquire); };
-
-    const std::optional<QString> creator = Resources::toolPath(Resources::creator);
-    if (!creator) {
+    const std::optional<QString> found = Resources::toolPath(Resources::creator);
+    if (!found) {
         report.setupError = QStringLiteral("The converter \"%1\" was not found in %2.")
                                 .arg(Resources::creator, Resources::searchFolders().join(QStringLiteral(", ")));
         return report;
     }
+    creator = *found;
     if (cancelled()) {
         report.cancelled = true;
         return report;
     }
-    QStringList inputs;
-    for (const ExtractionJob &job : jobs)
-        inputs.append(job.filePath);
-    if (const auto input = OutputFolder::inputInside(outputFolder, inputs)) {
+    if (const auto input = OutputFolder::inputInside(outputFolder, inputPaths)) {
         report.setupError = QStringLiteral("The output folder \"%1\" holds the input \"%2\"; choose another folder.")
                                 .arg(outputFolder, *input);
         return report;
     }
+    return std::nullopt;
+}
+
+void ExtractionRunner::runJob(const QString &creator, const ExtractionJob &job, int slice, int sliceCount,
+                              ExtractionReport &report)
+{
+    const ProgressTracker tracker(slice, sliceCount, job.duration);
+    postProgress(tracker.sliceStart());
+
+    ToolRequest request;
+    request.program = creator;
+    request.arguments = job.arguments;
+    request.standardOutput = ToolRequest::Channel::Discard;
+    request.standardError = ToolRequest::Channel::Capture;
+    request.onStandardError = [this, &tracker](const QByteArray &chunk) {
+        if (const auto value = tracker.handleConverterOutput(chunk))
+            postProgress(*value);
+    };
+    request.cancel = &m_isProcessCancelledByUser;
+    request.terminateGrace = terminateGrace;
+
+    const ToolResult result = ToolProcess::run(request);
+    // An interrupt from a terminal reaches the converter too, which may then exit
+    // with an error of its own before it sees our terminate: that is the cancel.
+    if (cancelled())
+        return;
+    if (const auto reason = judge(result, job)) {
+        const bool cutAtFront = result.standardErrorTail.size() >= ToolProcess::errorTailBytes;
+        report.failedJobs.append(
+            {job.filePath, *reason, ExtractionReport::lastErrorLines(result.standardErrorTail, cutAtFront)});
+    } else if (result.outcome == ToolResult::Outcome::Finished) {
+        report.writtenFiles.append(job.outputPaths);
+    }
+}
+
+namespace {
+
+// After a cancel nothing written stays: the folder the run made goes.
+void endCancelled(ExtractionReport &report, bool folderMade)
+{
+    report.cancelled = true;
+    report.writtenFiles.clear();
+    if (!folderMade)
+        return;
+    if (const auto error = OutputFolder::remove(report.outputFolder))
+        report.failedJobs.append({report.outputFolder, *error, {}});
+}
+
+} // namespace
+
+ExtractionReport ExtractionRunner::runJobs(const QList<ExtractionJob> &jobs, const QString &outputFolder,
+                                           bool replaceExisting)
+{
+    QStringList inputs;
+    for (const ExtractionJob &job : jobs)
+        inputs.append(job.filePath);
+    QString creator;
+    if (auto stopped = checkSetup(outputFolder, inputs, creator))
+        return *stopped;
+    ExtractionReport report;
+    report.outputFolder = outputFolder;
     if (const auto error = OutputFolder::prepare(outputFolder, replaceExisting)) {
         report.setupError = error;
         return report;
     }
 
     const int jobCount = int(jobs.size());
-    for (int i = 0; i < jobCount && !cancelled(); ++i) {
-        const ExtractionJob &job = jobs.at(i);
-        const ProgressTracker tracker(i, jobCount, job.duration);
-        postProgress(tracker.sliceStart());
+    for (int i = 0; i < jobCount && !cancelled(); ++i)
+        runJob(creator, jobs.at(i), i, jobCount, report);
 
-        ToolRequest request;
-        request.program = *creator;
-        request.arguments = job.arguments;
-        request.standardOutput = ToolRequest::Channel::Discard;
-        request.standardError = ToolRequest::Channel::Capture;
-        request.onStandardError = [this, &tracker](const QByteArray &chunk) {
-            if (const auto value = tracker.handleConverterOutput(chunk))
-                postProgress(*value);
-        };
-        request.cancel = &m_isProcessCancelledByUser;
-        request.terminateGrace = terminateGrace;
+    if (cancelled())
+        endCancelled(report, true);
+    return report;
+}
 
-        const ToolResult result = ToolProcess::run(request);
-        // An interrupt from a terminal reaches the converter too, which may then exit
-        // with an error of its own before it sees our terminate: that is the cancel.
-        if (cancelled())
-            break;
-        if (const auto reason = judge(result, job)) {
-            const bool cutAtFront = result.standardErrorTail.size() >= ToolProcess::errorTailBytes;
-            report.failedJobs.append({job.filePath, *reason,
-                                      ExtractionReport::lastErrorLines(result.standardErrorTail, cutAtFront)});
-        } else if (result.outcome == ToolResult::Outcome::Finished) {
-            report.writtenFiles.append(job.outputPaths);
-        }
+ExtractionReport ExtractionRunner::runStreaming(const QString &outputFolder, bool replaceExisting,
+                                                const QStringList &inputPaths, int sliceCount)
+{
+    QString creator;
+    if (auto stopped = checkSetup(outputFolder, inputPaths, creator)) {
+        closeQueue();
+        return *stopped;
     }
+    ExtractionReport report;
+    report.outputFolder = outputFolder;
 
+    // The folder is made only once there is something to do (or it is clear that
+    // there is nothing), so that an interrupt while the inputs are still being
+    // probed leaves whatever is at the folder's place as it was.
+    {
+        std::unique_lock guard(m_queueLock);
+        m_queueChanged.wait(guard, [this] { return cancelled() || !m_queue.empty() || m_noMoreJobs; });
+    }
     if (cancelled()) {
-        report.cancelled = true;
-        report.writtenFiles.clear();
-        if (const auto error = OutputFolder::remove(outputFolder))
-            report.failedJobs.append({outputFolder, *error, {}});
+        closeQueue();
+        endCancelled(report, false);
+        return report;
     }
+    if (const auto error = OutputFolder::prepare(outputFolder, replaceExisting)) {
+        closeQueue();
+        report.setupError = error;
+        return report;
+    }
+    postProgress(0);
+
+    while (const auto next = nextQueuedJob())
+        runJob(creator, next->job, next->slice, sliceCount, report);
+    closeQueue();
+
+    if (cancelled())
+        endCancelled(report, true);
+    else
+        postProgress(100);
     return report;
 }
 

@@ -7,9 +7,15 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 class QThread;
 
@@ -32,10 +38,37 @@ public:
     // the folder is touched where possible. Clears the cancel flag.
     bool start(const QList<ExtractionJob> &jobs, const QString &outputFolder, bool replaceExisting);
 
+    // Starts a run whose jobs are handed over one by one with addJob() while it goes,
+    // e.g. each as soon as its file has been probed; returns at once, false (and
+    // nothing happens) while a run is going. The bar is cut into `sliceCount` equal
+    // slices (one per file the caller may hand over); a job fills the slice it is
+    // given, and slices no job comes for are simply passed over.
+    // On the worker: finds `creator` and refuses a folder that holds one of
+    // `inputPaths` (every input that can come, since jobs are not known yet); then
+    // waits for the first job or finishJobs(), and only then prepares the folder as
+    // start() does, so that a cancel before any job touches nothing; then runs each
+    // job as it arrives, in the order given, one converter at a time, and ends once
+    // finishJobs() has been called and every job handed over has run (the bar is
+    // then full). Clears the cancel flag.
+    bool startStreaming(const QString &outputFolder, bool replaceExisting, const QStringList &inputPaths,
+                        int sliceCount);
+
+    // Safe from any thread. Queues the next job of a streaming run for slice `slice`
+    // (0-based, above the slice of the job handed before, below sliceCount). False,
+    // and the job is dropped, when no streaming run takes jobs (none started, the run
+    // has ended, been cancelled or failed to set up, or finishJobs() was called) or
+    // the slice is out of order.
+    bool addJob(const ExtractionJob &job, int slice);
+
+    // Safe from any thread: no further job will be handed to the streaming run, which
+    // ends once the jobs already queued have run.
+    void finishJobs();
+
     // Safe from any thread and at any moment of a run: no further job starts, the
     // running converter is asked to terminate (and killed if it lingers past a second),
     // and the output folder is removed before finished() reports the cancel.
-    // A cancel before the first converter has started stops the run just the same.
+    // A cancel before the first converter has started stops the run just the same,
+    // and a streaming run waiting for its next job stops waiting.
     void cancel();
 
     // True from start() until finished() has been emitted.
@@ -55,11 +88,39 @@ Q_SIGNALS:
     void finished(const tonvale::ExtractionReport &report);
 
 private:
+    struct QueuedJob {
+        ExtractionJob job;
+        int slice = 0;
+    };
+
+    void launch(std::function<ExtractionReport()> work);
     ExtractionReport runJobs(const QList<ExtractionJob> &jobs, const QString &outputFolder, bool replaceExisting);
+    ExtractionReport runStreaming(const QString &outputFolder, bool replaceExisting, const QStringList &inputPaths,
+                                  int sliceCount);
+    // Finds the converter and checks the folder against the inputs; an error report
+    // when the run cannot go on.
+    std::optional<ExtractionReport> checkSetup(const QString &outputFolder, const QStringList &inputPaths,
+                                               QString &creator);
+    // Runs one job's converter and adds its outcome to the report.
+    void runJob(const QString &creator, const ExtractionJob &job, int slice, int sliceCount, ExtractionReport &report);
+    // Waits for the next queued job; nothing once the jobs are finished or on cancel.
+    std::optional<QueuedJob> nextQueuedJob();
+    // Stops the queue taking jobs and wakes a worker waiting on it.
+    void closeQueue();
+    bool cancelled() const;
     void postProgress(double value);
 
     std::atomic<bool> m_isProcessCancelledByUser{false};
     std::unique_ptr<QThread> m_worker;
+
+    // The streaming run's queue; guarded by m_queueLock.
+    std::mutex m_queueLock;
+    std::condition_variable m_queueChanged;
+    std::deque<QueuedJob> m_queue;
+    bool m_takingJobs = false;    // a streaming run accepts addJob()
+    bool m_noMoreJobs = false;    // finishJobs() was called, or the run no longer waits for jobs
+    int m_sliceCount = 0;
+    int m_lastSlice = -1;
 };
 
 } // namespace tonvale
