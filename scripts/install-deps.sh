@@ -10,7 +10,7 @@ packages=(
   libicu-dev
   ffmpeg
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth jq
   dbus
 )
 
