@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth jq
   dbus
+  desktop-file-utils appstream
 )
 
 missing=()

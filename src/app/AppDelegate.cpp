@@ -5,6 +5,7 @@
 #include "app/DragAndDropFilesInNSImageView.h"
 #include "app/DragAndDropFilesInNSScrollView.h"
 #include "app/NotificationCenter.h"
+#include "app/SavePanel.h"
 #include "app/SheetDialog.h"
 #include "app/Snapshot.h"
 #include "probe/ProbeBatch.h"
@@ -14,6 +15,7 @@
 #include "ui_MainWindow.h"
 #include "ui_ProgressWindow.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -119,6 +121,11 @@ void AppDelegate::setUpInterface()
     });
     connect(progressUi_->progressCancel, &QPushButton::clicked, this, &AppDelegate::cancelBTNInsideProgressWindowClicked);
     connect(helpUi_->okButton, &QPushButton::clicked, this, &AppDelegate::okBTNInsideHelpWindowClicked);
+
+    // The runner lives on this thread and emits here: both arrive queued behind the
+    // worker's own posts, so the bar never moves after the sheet is down.
+    connect(&extractionRunner_, &ExtractionRunner::progressChanged, this, &AppDelegate::setProgressValue);
+    connect(&extractionRunner_, &ExtractionRunner::finished, this, &AppDelegate::finishExtraction);
 }
 
 void AppDelegate::applicationDidFinishLaunching()
@@ -151,6 +158,7 @@ QRadioButton *AppDelegate::copyModeRadio() const { return mainUi_->copyModeRadio
 QRadioButton *AppDelegate::mp3ModeRadio() const { return mainUi_->mp3ModeRadio; }
 QFileDialog *AppDelegate::openPanel() const { return openPanel_; }
 QMessageBox *AppDelegate::currentAlert() const { return currentAlert_; }
+SavePanel *AppDelegate::savePanel() const { return savePanel_; }
 
 std::optional<bool> AppDelegate::isProcessCancelledByUser() const
 {
@@ -175,14 +183,20 @@ void AppDelegate::openMenuBTNClicked() { showOpenPanel(); }
 void AppDelegate::openToolBarBTNClicked() { showOpenPanel(); }
 void AppDelegate::removeItemsACTION() { removeSelectedRows(); }
 void AppDelegate::modeRBTNGClicked() {}
-void AppDelegate::saveBTNClicked() { Q_EMIT saveRequested(); }
+void AppDelegate::saveBTNClicked()
+{
+    Q_EMIT saveRequested();
+    askForOutputFolder();
+}
+
 void AppDelegate::saveMenuBTNClicked() { saveBTNClicked(); }
 
 void AppDelegate::cancelBTNInsideProgressWindowClicked()
 {
-    // The flag is what the extraction worker's running converter is watching; raising
-    // it also covers a Cancel that comes before the first converter has started.
+    // The runner stops its converter within a second, starts no further job and
+    // removes the folder; this also holds before its first converter has started.
     setProcessCancelledByUser(true);
+    extractionRunner_.cancel();
 }
 
 void AppDelegate::helpACTION()
@@ -282,7 +296,9 @@ void AppDelegate::addDroppedFiles(const QVariantMap &userInfo)
 
 void AppDelegate::addFiles(const QList<QUrl> &locations)
 {
-    if (intakeThread_) {
+    // The progress sheet serves one run at a time: files given during an extraction
+    // wait for it, as they wait for an intake.
+    if (intakeThread_ || extractionRunner_.isRunning()) {
         pendingIntakes_.append(locations);
         return;
     }
@@ -336,6 +352,7 @@ void AppDelegate::startIntake(const QList<QUrl> &locations)
     // Queued behind every result the thread posted, so the sheet closes after the last row.
     connect(intakeThread_, &QThread::finished, this, &AppDelegate::finishIntake, Qt::QueuedConnection);
     intakeThread_->start();
+    updateSaveCommands();
 }
 
 void AppDelegate::takeIntakeResult(qsizetype index, qsizetype count, const QString &fileName,
@@ -356,6 +373,7 @@ void AppDelegate::finishIntake()
     intakeThread_->wait();
     delete intakeThread_;
     intakeThread_ = nullptr;
+    updateSaveCommands();
 
     setProgressValue(0);
     progressWindow_->end();
@@ -368,6 +386,141 @@ void AppDelegate::finishIntake()
 
     if (!pendingIntakes_.isEmpty())
         startIntake(pendingIntakes_.takeFirst());
+}
+
+// ---- Saving
+
+void AppDelegate::updateSaveCommands()
+{
+    const bool available = !intakeThread_ && !extractionRunner_.isRunning();
+    mainUi_->saveButton->setEnabled(available);
+    mainUi_->saveToolBarAction->setEnabled(available);
+    mainUi_->saveMenuAction->setEnabled(available);
+}
+
+void AppDelegate::askForOutputFolder()
+{
+    if (savePanel_ || intakeThread_ || extractionRunner_.isRunning())
+        return;
+    auto *panel = new SavePanel(window_.get());
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    connect(panel, &QFileDialog::finished, this, [this, panel](int result) {
+        prepareOutputFolder(result, result == QDialog::Accepted ? panel->chosenPath() : QString());
+    });
+    savePanel_ = panel;
+    panel->open();
+}
+
+void AppDelegate::prepareOutputFolder(int panelResult, const QString &outputFolderPath)
+{
+    if (panelResult != QDialog::Accepted || outputFolderPath.isEmpty())
+        return;
+    // Replacing and creating the folder is file work and happens on the runner's
+    // worker, which also refuses a folder that holds one of the inputs.
+    collectExtractionJobs(QDir::cleanPath(outputFolderPath));
+}
+
+void AppDelegate::collectExtractionJobs(const QString &outputFolderPath)
+{
+    startExtraction(ExtractionJob::collect(fileList_->arrangedObjects(), outputFolderPath, forceMP3()),
+                    outputFolderPath);
+}
+
+void AppDelegate::startExtraction(const QList<ExtractionJob> &jobs, const QString &outputFolderPath)
+{
+    if (extractionRunner_.isRunning())
+        return;
+    setProcessCancelledByUser(false);
+    showExtractingSheet();
+    // The panel asked before an existing item was chosen, so the runner may replace it.
+    extractionRunner_.start(jobs, outputFolderPath, true);
+    updateSaveCommands();
+}
+
+void AppDelegate::finishExtraction(const ExtractionReport &report)
+{
+    hideProgressSheet();
+    updateSaveCommands();
+    showExtractionReport(report);
+    Q_EMIT extractionFinished(report);
+    if (!pendingIntakes_.isEmpty() && !intakeThread_)
+        startIntake(pendingIntakes_.takeFirst());
+}
+
+namespace {
+
+// Every entry of the folder, hidden ones included, as file URLs in name order.
+QList<QUrl> folderEntries(const QString &folder)
+{
+    QList<QUrl> urls;
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &entry : entries)
+        urls.append(QUrl::fromLocalFile(entry.absoluteFilePath()));
+    return urls;
+}
+
+// The converter's last complaint about a failed job, or the runner's reason when the
+// converter said nothing.
+QString lastComplaint(const ExtractionReport::FailedJob &job)
+{
+    return job.lastErrorLines.isEmpty() ? job.reason : job.lastErrorLines.last();
+}
+
+} // namespace
+
+void AppDelegate::showExtractionReport(const ExtractionReport &report)
+{
+    const QString folder = report.outputFolder;
+    const QString questions = questionsPrefix + supportAddress;
+
+    if (report.cancelled || isProcessCancelledByUser().value_or(false)) {
+        // The runner removed the folder; only a folder left behind is worth a word.
+        for (const ExtractionReport::FailedJob &failure : report.failedJobs) {
+            if (failure.filePath == folder && QFileInfo::exists(folder)) {
+                QMessageBox *alert = showAlert(tr("The folder of the cancelled extraction could not be removed:\n") + folder,
+                                               failure.reason + QStringLiteral("\n\n") + questions);
+                alert->setIcon(QMessageBox::Warning);
+            }
+        }
+        return;
+    }
+
+    if (report.setupError) {
+        QMessageBox *alert = showAlert(tr("No audio was extracted."),
+                                       *report.setupError + QStringLiteral("\n\n") + questions);
+        alert->setIcon(QMessageBox::Warning);
+        return;
+    }
+
+    QMessageBox *alert = nullptr;
+    if (report.failedJobs.isEmpty()) {
+        alert = showAlert(extractedMessage + folder, questions);
+        alert->setIcon(QMessageBox::Information);
+    } else {
+        QStringList named;
+        QStringList details;
+        for (const ExtractionReport::FailedJob &failure : report.failedJobs) {
+            named.append(QFileInfo(failure.filePath).fileName() + QStringLiteral(": ") + lastComplaint(failure));
+            details.append(failure.filePath + QStringLiteral("\n") + failure.reason
+                           + (failure.lastErrorLines.isEmpty() ? QString()
+                                                               : QStringLiteral("\n") + failure.lastErrorLines.join(QLatin1Char('\n'))));
+        }
+        alert = showAlert(tr("%1 audio file(s) extracted to:\n").arg(report.writtenFiles.size()) + folder,
+                          tr("These file(s) could not be converted:\n") + named.join(QLatin1Char('\n'))
+                              + QStringLiteral("\n\n") + questions);
+        alert->setIcon(QMessageBox::Warning);
+        alert->setDetailedText(details.join(QStringLiteral("\n\n")));
+    }
+    // The alert opened with its default "OK"; the second button reveals the folder's
+    // contents as they are now, the written files and anything else in it.
+    QPushButton *show = alert->addButton(showInFinderText, QMessageBox::ActionRole);
+    connect(show, &QPushButton::clicked, this, [this, folder] { revealExtractedFiles(folderEntries(folder), folder); });
+}
+
+void AppDelegate::revealExtractedFiles(const QList<QUrl> &files, const QString &outputFolderPath)
+{
+    fileManagerReveal_.showItems(files, QUrl::fromLocalFile(outputFolderPath));
 }
 
 } // namespace tonvale

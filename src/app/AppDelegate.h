@@ -3,7 +3,11 @@
 #pragma once
 
 #include "app/FileListModel.h"
+#include "app/FileManagerReveal.h"
 #include "app/SnapshotWorkspace.h"
+#include "extract/ExtractionJob.h"
+#include "extract/ExtractionReport.h"
+#include "extract/ExtractionRunner.h"
 #include "probe/FileProbe.h"
 #include "probe/FileRow.h"
 
@@ -38,6 +42,7 @@ namespace tonvale {
 
 class DragAndDropFilesInNSImageView;
 class DragAndDropFilesInNSScrollView;
+class SavePanel;
 class SheetDialog;
 
 class AppDelegate : public QObject {
@@ -48,6 +53,9 @@ public:
     static inline const QString analyzingTitle = QStringLiteral("Analyzing Videos...");
     static inline const QString extractingTitle = QStringLiteral("Extracting Audio...");
     static inline const QString unopenedFilesMessage = QStringLiteral("Tonvale not able to open these file(s):");
+    static inline const QString extractedMessage = QStringLiteral("Audio File(s) extracted sucessfully:\n");
+    static inline const QString questionsPrefix = QStringLiteral("Questions?: ");
+    static inline const QString showInFinderText = QStringLiteral("Show in Finder");
 
     struct IntakeOptions {
         int workers = 0; // probe and snapshot workers; 0: one per core, 1: one file after another
@@ -83,11 +91,12 @@ public:
     // The open panel while it is up, the alert while it is up (window-modal, not blocking).
     QFileDialog *openPanel() const;
     QMessageBox *currentAlert() const;
+    // The save panel while it is up.
+    SavePanel *savePanel() const;
 
-    // The cancel flag shared with the extraction worker: unset until launch completes,
-    // false at the start of every intake and extraction, true after Cancel. The worker
-    // hands processCancelFlag() to its ToolRequest, so raising it stops the running
-    // converter (the process layer terminates it) and no further one is started.
+    // The cancel flag: unset until launch completes, false at the start of every
+    // intake and extraction, true after Cancel. Cancel also tells the extraction
+    // runner, whose own flag stops the running converter and every later job.
     std::optional<bool> isProcessCancelledByUser() const;
     void setProcessCancelledByUser(bool cancelled);
     const std::atomic<bool> *processCancelFlag() const { return &cancelled_; }
@@ -109,6 +118,30 @@ public:
 
     void removeSelectedRows();
 
+    // The save flow, all on the UI thread. askForOutputFolder opens the save panel
+    // (nothing while an intake or a run is going, or the panel is already up);
+    // prepareOutputFolder takes the panel's answer (a rejected panel or no path ends
+    // the flow); collectExtractionJobs turns the rows shown, in order, into jobs in
+    // the mode of the moment; startExtraction shows the progress sheet and hands the
+    // jobs to the runner, which replaces the folder (the panel has asked) and runs
+    // them on its worker; showExtractionReport closes the flow when the runner ends.
+    void askForOutputFolder();
+    void prepareOutputFolder(int panelResult, const QString &outputFolderPath);
+    void collectExtractionJobs(const QString &outputFolderPath);
+    void startExtraction(const QList<ExtractionJob> &jobs, const QString &outputFolderPath);
+    // Success: the alert naming the folder with "OK" and "Show in Finder". Some jobs
+    // failed: an alert with the count of written files and each failed input with the
+    // converter's last complaint, also offering "Show in Finder". A run that could
+    // not start: a warning with the reason. Cancelled: nothing (the runner removed
+    // the folder), unless the folder could not be removed.
+    void showExtractionReport(const ExtractionReport &report);
+    // Shows `files` selected in the file manager, or the folder when there are none.
+    void revealExtractedFiles(const QList<QUrl> &files, const QString &outputFolderPath);
+
+    bool isExtractionRunning() const { return extractionRunner_.isRunning(); }
+    // Tests point "Show in Finder" at a bus of their own.
+    void setFileManagerReveal(const FileManagerReveal &reveal) { fileManagerReveal_ = reveal; }
+
     // A window-modal alert on the main window with the default button; returns at once.
     QMessageBox *showAlert(const QString &message, const QString &informativeText);
 
@@ -128,10 +161,12 @@ public Q_SLOTS:
     void filesAddedByDragAndDropWithNotification(const QString &name, const QVariantMap &userInfo);
 
 Q_SIGNALS:
-    // The Save button, toolbar item or menu item was used; the save flow answers it.
+    // The Save button, toolbar item or menu item was used (emitted before the panel opens).
     void saveRequested();
     // An intake has closed its sheet (and opened its alert, if any file was refused).
     void intakeFinished(const QStringList &unopenedFileNames);
+    // A run has ended: the sheet is down and the report's alert, if any, is open.
+    void extractionFinished(const tonvale::ExtractionReport &report);
 
 private:
     void setUpInterface();
@@ -140,6 +175,9 @@ private:
     void takeIntakeResult(qsizetype index, qsizetype count, const QString &fileName,
                           const std::optional<FileRow> &row);
     void finishIntake();
+    void finishExtraction(const ExtractionReport &report);
+    // Save is offered only while neither an intake nor a run is going.
+    void updateSaveCommands();
 
     std::unique_ptr<QMainWindow> window_;
     std::unique_ptr<Ui::MainWindow> mainUi_;
@@ -150,6 +188,8 @@ private:
     FileListModel *fileList_ = nullptr;
     QPointer<QFileDialog> openPanel_;
     QPointer<QMessageBox> currentAlert_;
+    QPointer<SavePanel> savePanel_;
+    FileManagerReveal fileManagerReveal_;
 
     std::atomic<bool> cancelled_{false};
     bool launched_ = false;
@@ -160,6 +200,10 @@ private:
     std::atomic<bool> intakeStop_{false};
     QStringList unopenedFileNames_;
     QList<QList<QUrl>> pendingIntakes_;
+
+    // Last, so it goes first: a run still going is cancelled and joined before the
+    // rest of the controller is taken down.
+    ExtractionRunner extractionRunner_;
 };
 
 } // namespace tonvale

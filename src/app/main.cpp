@@ -4,7 +4,42 @@
 #include "app/TerminationSignals.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMainWindow>
+#include <QPixmap>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+// For scripts/screenshot.sh only: TONVALE_SCREENSHOT names a PNG to write and
+// TONVALE_SCREENSHOT_FILES the files (separated by ':') to add first. The window is
+// grabbed once their intake has ended, and the application quits.
+void takeScreenshotWhenAsked(tonvale::AppDelegate &delegate)
+{
+    const QString output = qEnvironmentVariable("TONVALE_SCREENSHOT");
+    if (output.isEmpty())
+        return;
+    QList<QUrl> files;
+    const QStringList paths = qEnvironmentVariable("TONVALE_SCREENSHOT_FILES").split(QDir::listSeparator(), Qt::SkipEmptyParts);
+    for (const QString &path : paths)
+        files.append(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+
+    QObject::connect(&delegate, &tonvale::AppDelegate::intakeFinished, &delegate, [&delegate, output] {
+        // A moment for the list to be laid out and painted with its last row.
+        QTimer::singleShot(500, &delegate, [&delegate, output] {
+            const bool saved = delegate.window()->grab().save(output, "PNG");
+            if (!saved)
+                std::fprintf(stderr, "Could not write the screenshot %s\n", qPrintable(output));
+            QCoreApplication::exit(saved ? 0 : 1);
+        });
+    });
+    delegate.addFiles(files);
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -12,7 +47,8 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Tonvale"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("tonvale.org"));
     QCoreApplication::setApplicationName(QStringLiteral("Tonvale"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("tonvale"));
+    // Names the installed desktop entry, so the desktop shows its icon and name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tonvale.Tonvale"));
 
     tonvale::AppDelegate delegate;
     auto *reopen = new tonvale::ReopenService(delegate);
@@ -23,6 +59,7 @@ int main(int argc, char **argv)
     QGuiApplication::setQuitOnLastWindowClosed(delegate.applicationShouldTerminateAfterLastWindowClosed());
     delegate.window()->show();
     delegate.applicationDidFinishLaunching();
+    takeScreenshotWhenAsked(delegate);
     const int status = app.exec();
     delegate.applicationWillTerminate();
     return status;
