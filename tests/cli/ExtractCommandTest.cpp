@@ -320,3 +320,107 @@ TEST_F(ExtractCommand, InterruptWhileProbingCreatesNothing)
     EXPECT_TRUE(run.out.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(out()));
 }
+
+TEST_F(ExtractCommand, RefusedFileInTheMiddleKeepsOrderAndOneBar)
+{
+    const QString notMedia = m_dir.filePath(QStringLiteral("notes.txt"));
+    QFile text(notMedia);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a media file\n");
+    text.close();
+
+    const CliRun run = runCli({QStringLiteral("-o"), out(), media(QStringLiteral("ac3.mkv")), notMedia,
+                               media(QStringLiteral("silent.mkv")), media(QStringLiteral("mp2.mkv"))});
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringList({out() + QStringLiteral("/ac3 1.ac3"), out() + QStringLiteral("/mp2 1.mp2")}));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("refused ") + notMedia + QStringLiteral(": ")));
+
+    // Stderr is not a terminal here: one line per whole percent, never backwards,
+    // from 0 to a full bar.
+    QList<int> percents;
+    for (const QString &line : run.err.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("Extracting audio: ")))
+            percents.append(line.mid(18).chopped(1).toInt());
+    }
+    ASSERT_FALSE(percents.isEmpty()) << run.err.toStdString();
+    EXPECT_EQ(percents.first(), 0);
+    EXPECT_EQ(percents.last(), 100);
+    for (qsizetype k = 1; k < percents.size(); ++k)
+        EXPECT_GE(percents.at(k), percents.at(k - 1)) << run.err.toStdString();
+    // The last file's job starts at its own quarter of the bar.
+    EXPECT_TRUE(percents.contains(75)) << run.err.toStdString();
+}
+
+TEST_F(ExtractCommand, FirstConverterRunsWhileLaterFilesAreProbed)
+{
+    FakeResources resources;
+    const QString converting = m_dir.filePath(QStringLiteral("converting"));
+    const QString noOverlap = m_dir.filePath(QStringLiteral("no-overlap"));
+    // The last file's probe waits (up to 10 s) for the first converter to start; if the
+    // converter only started after the whole intake, the wait runs out and says so.
+    resources.script(QStringLiteral("sniffer"),
+                     "case \"$*\" in *mp2.mkv*) n=0; while [ ! -e " + quoted(converting) + " ] && [ $n -lt 100 ]; do"
+                     " sleep 0.1; n=$((n+1)); done; [ -e " + quoted(converting) + " ] || touch " + quoted(noOverlap)
+                     + ";; esac\nexec " + quoted(buildTool("sniffer")) + " \"$@\"");
+    resources.script(QStringLiteral("creator"), "touch " + quoted(converting) + "\nexec " + quoted(buildTool("creator")) + " \"$@\"");
+
+    const CliRun run = runCli({QStringLiteral("-o"), out(), media(QStringLiteral("ac3.mkv")), media(QStringLiteral("eac3.mkv")),
+                               media(QStringLiteral("mp2.mkv"))},
+                              resources.environment());
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringList({out() + QStringLiteral("/ac3 1.ac3"), out() + QStringLiteral("/eac3 1.eac3"),
+                                    out() + QStringLiteral("/mp2 1.mp2")}));
+    EXPECT_FALSE(QFile::exists(noOverlap));
+}
+
+TEST_F(ExtractCommand, InterruptAfterAJobWhileLaterFilesAreProbedRemovesTheFolder)
+{
+    FakeResources resources;
+    const QString converted = m_dir.filePath(QStringLiteral("converted"));
+    const QString probing = m_dir.filePath(QStringLiteral("probing"));
+    // The second file's probe is slow; the first file's converter has ended by then.
+    resources.script(QStringLiteral("sniffer"), "case \"$*\" in *mp2.mkv*) touch " + quoted(probing)
+                                                    + "; sleep 3;; esac\nexec " + quoted(buildTool("sniffer")) + " \"$@\"");
+    resources.script(QStringLiteral("creator"),
+                     quoted(buildTool("creator")) + " \"$@\"\nstatus=$?\ntouch " + quoted(converted) + "\nexit $status");
+    QProcess process;
+    startCli(process, {QStringLiteral("-o"), out(), media(QStringLiteral("ac3.mkv")), media(QStringLiteral("mp2.mkv"))},
+             resources.environment());
+    QElapsedTimer waited;
+    waited.start();
+    while (!(QFile::exists(converted) && QFile::exists(probing)) && waited.elapsed() < 20000)
+        QThread::msleep(20);
+    ASSERT_TRUE(QFile::exists(converted));
+    EXPECT_TRUE(QFile::exists(out() + QStringLiteral("/ac3 1.ac3")));
+    ::kill(pid_t(process.processId()), SIGTERM);
+    const CliRun run = finish(process);
+    EXPECT_EQ(run.exitCode, 130) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(out()));
+}
+
+TEST_F(ExtractCommand, InterruptBeforeAnyJobLeavesAFolderToBeReplacedAsItWas)
+{
+    ASSERT_TRUE(QDir().mkpath(out()));
+    const QString keep = out() + QStringLiteral("/keep.txt");
+    QFile file(keep);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    FakeResources resources;
+    const QString marker = m_dir.filePath(QStringLiteral("probing"));
+    resources.script(QStringLiteral("sniffer"), "touch " + quoted(marker) + "\nsleep 1\nexec " + quoted(buildTool("sniffer")) + " \"$@\"");
+    resources.script(QStringLiteral("creator"), "exec " + quoted(buildTool("creator")) + " \"$@\"");
+    QProcess process;
+    startCli(process, {QStringLiteral("--replace"), QStringLiteral("-o"), out(), media(QStringLiteral("ac3.mkv"))},
+             resources.environment());
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(marker) && waited.elapsed() < 20000)
+        QThread::msleep(20);
+    ASSERT_TRUE(QFile::exists(marker));
+    ::kill(pid_t(process.processId()), SIGINT);
+    const CliRun run = finish(process);
+    EXPECT_EQ(run.exitCode, 130) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("nothing was extracted")));
+    EXPECT_TRUE(QFile::exists(keep));
+}
