@@ -405,6 +405,7 @@ void AppDelegate::askForOutputFolder()
     auto *panel = new SavePanel(window_.get());
     panel->setAttribute(Qt::WA_DeleteOnClose);
     connect(panel, &QFileDialog::finished, this, [this, panel](int result) {
+        savePanel_ = nullptr; // it deletes itself once closed
         prepareOutputFolder(result, result == QDialog::Accepted ? panel->chosenPath() : QString());
     });
     savePanel_ = panel;

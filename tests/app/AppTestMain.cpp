@@ -1,5 +1,7 @@
 // Runs the desktop application's Qt Test classes in one QApplication.
 #include "AppDelegateTest.h"
+#include "FileManagerRevealTest.h"
+#include "SaveFlowTest.h"
 #include "SnapshotTest.h"
 
 #include <QApplication>
@@ -23,6 +25,14 @@ int main(int argc, char **argv)
     }
     {
         tonvale::AppDelegateTest test;
+        status |= QTest::qExec(&test, argc, argv);
+    }
+    {
+        tonvale::FileManagerRevealTest test;
+        status |= QTest::qExec(&test, argc, argv);
+    }
+    {
+        tonvale::SaveFlowTest test;
         status |= QTest::qExec(&test, argc, argv);
     }
     return status;

@@ -29,6 +29,21 @@ QString writeFile(const QTemporaryDir &folder, const QString &name, const QByteA
     return path;
 }
 
+QStringList processesMentioning(const QString &text)
+{
+    QStringList found;
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs);
+    for (const QString &pid : pids) {
+        QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString commandLine = QString::fromLocal8Bit(file.readAll().replace('\0', ' ')).trimmed();
+        if (commandLine.contains(text))
+            found.append(commandLine);
+    }
+    return found;
+}
+
 ResourcesOverride::ResourcesOverride(const QString &folder)
     : previous_(qgetenv("TONVALE_RESOURCES"))
     , hadPrevious_(qEnvironmentVariableIsSet("TONVALE_RESOURCES"))

@@ -17,6 +17,9 @@ QString copyFixture(const QTemporaryDir &folder, const QString &name, const QStr
 // Writes `bytes` to `folder`/`name`; returns the path.
 QString writeFile(const QTemporaryDir &folder, const QString &name, const QByteArray &bytes);
 
+// The command lines (arguments joined by spaces) of this user's processes that mention `text`.
+QStringList processesMentioning(const QString &text);
+
 // Sets TONVALE_RESOURCES for as long as it lives, then puts the old value back.
 class ResourcesOverride {
 public:

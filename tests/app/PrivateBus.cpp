@@ -1,0 +1,71 @@
+// The private D-Bus daemon: a minimal session-type configuration with no service
+// activation, listening on a socket in a scratch folder.
+#include "PrivateBus.h"
+
+#include <QFile>
+#include <QUuid>
+
+namespace tonvale::testing {
+
+namespace {
+
+QDBusConnection connectTo(const QString &address, const QString &name)
+{
+    if (address.isEmpty())
+        return QDBusConnection(name);
+    return QDBusConnection::connectToBus(address, name);
+}
+
+} // namespace
+
+PrivateBus::PrivateBus()
+    : serviceName_(QStringLiteral("tonvale-test-service-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+    , clientName_(QStringLiteral("tonvale-test-client-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+    , service_(serviceName_)
+    , client_(clientName_)
+{
+    const QString config = folder_.filePath(QStringLiteral("bus.conf"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(QStringLiteral(
+        "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+        " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+        "<busconfig>\n"
+        "  <type>session</type>\n"
+        "  <listen>unix:dir=%1</listen>\n"
+        "  <policy context=\"default\">\n"
+        "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+        "    <allow eavesdrop=\"true\"/>\n"
+        "    <allow own=\"*\"/>\n"
+        "  </policy>\n"
+        "</busconfig>\n").arg(folder_.path()).toUtf8());
+    file.close();
+
+    daemon_.start(QStringLiteral("dbus-daemon"),
+                  {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    if (!daemon_.waitForStarted(5000))
+        return;
+    QString address;
+    while (!daemon_.canReadLine() && daemon_.waitForReadyRead(5000)) {
+    }
+    if (daemon_.canReadLine())
+        address = QString::fromUtf8(daemon_.readLine()).trimmed();
+    service_ = connectTo(address, serviceName_);
+    client_ = connectTo(address, clientName_);
+}
+
+PrivateBus::~PrivateBus()
+{
+    QDBusConnection::disconnectFromBus(serviceName_);
+    QDBusConnection::disconnectFromBus(clientName_);
+    if (daemon_.state() != QProcess::NotRunning) {
+        daemon_.terminate();
+        if (!daemon_.waitForFinished(3000)) {
+            daemon_.kill();
+            daemon_.waitForFinished(3000);
+        }
+    }
+}
+
+} // namespace tonvale::testing

@@ -1,0 +1,494 @@
+// Tests of the Save flow with real probes and the real converter (behind a small
+// shell wrapper where a test needs a slow or failing converter).
+#include "SaveFlowTest.h"
+
+#include "app/SavePanel.h"
+#include "app/SheetDialog.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace tonvale {
+
+using namespace tonvale::testing;
+
+namespace {
+
+constexpr int intakeWaitMs = 120000;
+constexpr int runWaitMs = 120000;
+
+QAction *actionNamed(const AppDelegate &delegate, const char *name)
+{
+    return delegate.window()->findChild<QAction *>(QString::fromLatin1(name));
+}
+
+QPushButton *saveButton(const AppDelegate &delegate)
+{
+    return delegate.window()->findChild<QPushButton *>(QStringLiteral("saveButton"));
+}
+
+QStringList buttonTexts(const QMessageBox *alert)
+{
+    QStringList texts;
+    const QList<QAbstractButton *> buttons = alert->buttons();
+    for (const QAbstractButton *button : buttons)
+        texts.append(button->text());
+    texts.sort();
+    return texts;
+}
+
+QAbstractButton *buttonWithText(const QMessageBox *alert, const QString &text)
+{
+    const QList<QAbstractButton *> buttons = alert->buttons();
+    for (QAbstractButton *button : buttons)
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QStringList fileUris(const QString &folder, const QStringList &names)
+{
+    QStringList uris;
+    for (const QString &name : names)
+        uris.append(QUrl::fromLocalFile(folder + QLatin1Char('/') + name).toString(QUrl::FullyEncoded));
+    return uris;
+}
+
+} // namespace
+
+void SaveFlowTest::init()
+{
+    QSettings().clear();
+    scratch_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(scratch_->isValid());
+    bus_ = std::make_unique<PrivateBus>();
+    QVERIFY(bus_->isValid());
+    fileManager_ = std::make_unique<FakeFileManager>(bus_->service());
+    QVERIFY(fileManager_->isRegistered());
+    openedFolders_.clear();
+
+    delegate_ = std::make_unique<AppDelegate>();
+    delegate_->setFileManagerReveal(FileManagerReveal(bus_->client(), [this](const QUrl &folder) {
+        openedFolders_.append(folder);
+        return true;
+    }));
+    delegate_->window()->show();
+    delegate_->applicationDidFinishLaunching();
+}
+
+void SaveFlowTest::cleanup()
+{
+    if (QMessageBox *alert = delegate_->currentAlert())
+        alert->close();
+    delegate_.reset();
+    resourcesOverride_.reset();
+    resources_.reset();
+    fileManager_.reset();
+    bus_.reset();
+    scratch_.reset();
+}
+
+void SaveFlowTest::intake(const QStringList &paths)
+{
+    QSignalSpy finished(delegate_.get(), &AppDelegate::intakeFinished);
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+        urls.append(QUrl::fromLocalFile(path));
+    delegate_->addFiles(urls);
+    QVERIFY(finished.wait(intakeWaitMs));
+    QCOMPARE(finished.first().first().toStringList(), QStringList());
+}
+
+QString SaveFlowTest::chooseFolder(const QString &name, const std::function<void()> &trigger)
+{
+    trigger();
+    SavePanel *panel = delegate_->savePanel();
+    if (!panel)
+        return {};
+    panel->setDirectory(scratch_->path());
+    panel->selectFile(name);
+    const QString chosen = panel->chosenPath();
+    panel->accept(); // what its Save button does
+    return chosen;
+}
+
+QString SaveFlowTest::chooseFolder(const QString &name)
+{
+    return chooseFolder(name, [this] { saveButton(*delegate_)->click(); });
+}
+
+std::optional<ExtractionReport> SaveFlowTest::waitForRun()
+{
+    QSignalSpy finished(delegate_.get(), &AppDelegate::extractionFinished);
+    if (!delegate_->isExtractionRunning() && finished.isEmpty())
+        return std::nullopt;
+    if (!finished.wait(runWaitMs))
+        return std::nullopt;
+    return finished.first().first().value<ExtractionReport>();
+}
+
+QString SaveFlowTest::converterScriptFolder(const QString &body)
+{
+    resources_ = std::make_unique<QTemporaryDir>();
+    copyResourcesWithout(*resources_, {QStringLiteral("creator")});
+    const QString real = QFileInfo(QStringLiteral(TONVALE_TEST_BUILD_RESOURCES "/creator")).canonicalFilePath();
+    const QString script = QStringLiteral("#!/bin/sh\nREAL='%1'\nLOG='%2'\n%3\n")
+                               .arg(real, resources_->filePath(QStringLiteral("creator.log")), body);
+    const QString path = writeFile(*resources_, QStringLiteral("creator"), script.toUtf8());
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    resourcesOverride_ = std::make_unique<ResourcesOverride>(resources_->path());
+    return resources_->filePath(QStringLiteral("creator.log"));
+}
+
+QStringList SaveFlowTest::fileNamesOfRows() const
+{
+    QStringList names;
+    const QList<FileRow> rows = delegate_->fileListArrayController()->arrangedObjects();
+    for (const FileRow &row : rows)
+        names.append(row.filePath);
+    return names;
+}
+
+void SaveFlowTest::saveWritesEveryTrackAndReportsTheFolder()
+{
+    intake({fixture(QStringLiteral("mkv-h264-aac-ac3-subs.mkv")), fixture(QStringLiteral("video-no-audio.mp4")),
+            fixture(QStringLiteral("audio-only.mp3"))});
+    const QStringList rowsBefore = fileNamesOfRows();
+
+    QList<int> barValues;
+    connect(delegate_->progressBar(), &QProgressBar::valueChanged, this, [&](int value) { barValues.append(value); });
+
+    saveButton(*delegate_)->click();
+    QPointer<SavePanel> panel = delegate_->savePanel();
+    QVERIFY(panel);
+    QVERIFY(panel->isVisible());
+    QCOMPARE(panel->windowModality(), Qt::WindowModal);
+    QCOMPARE(panel->parentWidget(), delegate_->window());
+    QCOMPARE(panel->acceptMode(), QFileDialog::AcceptSave);
+    QCOMPARE(panel->labelText(QFileDialog::FileName), QStringLiteral("Create folded named:"));
+    QVERIFY(!panel->testOption(QFileDialog::DontConfirmOverwrite));
+    QLineEdit *nameField = panel->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(nameField);
+    QCOMPARE(nameField->text(), QStringLiteral("Extracted Audio Files"));
+    panel->setDirectory(scratch_->path());
+    const QString folder = scratch_->filePath(QStringLiteral("Extracted Audio Files"));
+    QCOMPARE(panel->chosenPath(), folder);
+    panel->accept();
+    QTRY_VERIFY(!panel);
+
+    // Running: the sheet is up with its title and Cancel.
+    QVERIFY(delegate_->isExtractionRunning());
+    QVERIFY(delegate_->progressWindow()->isVisible());
+    QCOMPARE(delegate_->progressTitle()->text(), QStringLiteral("Extracting Audio..."));
+    QVERIFY(delegate_->progressCancel()->isVisibleTo(delegate_->progressWindow()));
+
+    const auto report = waitForRun();
+    QVERIFY(report);
+    QVERIFY(report->succeeded());
+    QCOMPARE(entries(folder), (QStringList{QStringLiteral("audio-only 1.mp3"), QStringLiteral("mkv-h264-aac-ac3-subs 1.aac"),
+                                           QStringLiteral("mkv-h264-aac-ac3-subs 2.ac3")}));
+    for (const QString &name : entries(folder))
+        QVERIFY2(QFileInfo(QDir(folder).filePath(name)).size() > 0, qPrintable(name));
+
+    // The bar filled once across both jobs and went back to 0 with the sheet.
+    QVERIFY(!delegate_->progressWindow()->isVisible());
+    QVERIFY(delegate_->progressCancel()->isHidden());
+    QVERIFY(barValues.size() >= 2);
+    QCOMPARE(barValues.last(), 0);
+    for (qsizetype i = 1; i + 1 < barValues.size(); ++i)
+        QVERIFY2(barValues[i] >= barValues[i - 1], qPrintable(QStringLiteral("bar went back at step %1").arg(i)));
+    QVERIFY(barValues[barValues.size() - 2] >= 50);
+
+    QMessageBox *alert = delegate_->currentAlert();
+    QVERIFY(alert);
+    QVERIFY(alert->isVisible());
+    QCOMPARE(alert->windowModality(), Qt::WindowModal);
+    QCOMPARE(alert->text(), QStringLiteral("Audio File(s) extracted sucessfully:\n") + folder);
+    QCOMPARE(alert->informativeText(), QStringLiteral("Questions?: support@tonvale.org"));
+    QCOMPARE(alert->icon(), QMessageBox::Information);
+    QCOMPARE(buttonTexts(alert), (QStringList{QStringLiteral("OK"), QStringLiteral("Show in Finder")}));
+
+    // "Show in Finder" selects what the folder holds.
+    buttonWithText(alert, QStringLiteral("Show in Finder"))->click();
+    QTRY_COMPARE(fileManager_->calls().size(), 1);
+    QCOMPARE(fileManager_->calls().first().method, QStringLiteral("ShowItems"));
+    QCOMPARE(fileManager_->calls().first().uris, fileUris(folder, entries(folder)));
+    QTRY_VERIFY(!delegate_->currentAlert());
+    QVERIFY(openedFolders_.isEmpty());
+
+    // The rows are as they were, and Save from the menu runs again on them.
+    QCOMPARE(fileNamesOfRows(), rowsBefore);
+    const QString second = chooseFolder(QStringLiteral("Second"), [this] { actionNamed(*delegate_, "saveMenuAction")->trigger(); });
+    QCOMPARE(second, scratch_->filePath(QStringLiteral("Second")));
+    QVERIFY(waitForRun());
+    QCOMPARE(entries(second), entries(folder));
+    QVERIFY(delegate_->currentAlert());
+    QCOMPARE(delegate_->currentAlert()->text(), QStringLiteral("Audio File(s) extracted sucessfully:\n") + second);
+    // The OK button only closes the alert.
+    buttonWithText(delegate_->currentAlert(), QStringLiteral("OK"))->click();
+    QTRY_VERIFY(!delegate_->currentAlert());
+    QTest::qWait(200);
+    QCOMPARE(fileManager_->calls().size(), 1);
+}
+
+void SaveFlowTest::existingItemIsReplacedOnlyAfterTheQuestion_data()
+{
+    QTest::addColumn<bool>("existingIsFolder");
+    QTest::newRow("folder with files") << true;
+    QTest::newRow("plain file") << false;
+}
+
+void SaveFlowTest::existingItemIsReplacedOnlyAfterTheQuestion()
+{
+    QFETCH(bool, existingIsFolder);
+    intake({fixture(QStringLiteral("audio-only.mp3"))});
+    const QString folder = scratch_->filePath(QStringLiteral("Extracted Audio Files"));
+    const QString old = existingIsFolder ? folder + QStringLiteral("/old.txt") : folder;
+    if (existingIsFolder)
+        QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile(old).open(QIODevice::WriteOnly));
+
+    // Saying no to the question leaves the panel up and the old item alone.
+    saveButton(*delegate_)->click();
+    QPointer<SavePanel> panel = delegate_->savePanel();
+    QVERIFY(panel);
+    panel->setDirectory(scratch_->path());
+    panel->selectFile(QStringLiteral("Extracted Audio Files"));
+    panel->accept();
+    QPointer<QMessageBox> question = panel->replaceQuestion();
+    QVERIFY(question);
+    QVERIFY(question->isVisible());
+    QVERIFY(question->text().contains(QStringLiteral("Extracted Audio Files")));
+    QVERIFY(!delegate_->isExtractionRunning());
+    question->button(QMessageBox::Cancel)->click();
+    QTRY_VERIFY(!question);
+    QVERIFY(panel && panel->isVisible());
+    QVERIFY(QFileInfo::exists(old));
+
+    // Replacing it: the old item goes, the folder holds only the new files.
+    panel->accept();
+    question = panel->replaceQuestion();
+    QVERIFY(question);
+    buttonWithText(question, SavePanel::replaceButtonText)->click();
+    QTRY_VERIFY(!panel);
+    const auto report = waitForRun();
+    QVERIFY(report);
+    QVERIFY(report->succeeded());
+    QVERIFY(QFileInfo(folder).isDir());
+    QCOMPARE(entries(folder), QStringList{QStringLiteral("audio-only 1.mp3")});
+    QCOMPARE(delegate_->currentAlert()->text(), QStringLiteral("Audio File(s) extracted sucessfully:\n") + folder);
+}
+
+void SaveFlowTest::listWithoutJobsStillCreatesTheFolder_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("empty list") << QStringList();
+    QTest::newRow("only a file without audio") << QStringList{fixture(QStringLiteral("video-no-audio.mp4"))};
+}
+
+void SaveFlowTest::listWithoutJobsStillCreatesTheFolder()
+{
+    QFETCH(QStringList, files);
+    if (!files.isEmpty())
+        intake(files);
+    const QString folder = chooseFolder(QStringLiteral("Nothing Here"));
+    QVERIFY(!folder.isEmpty());
+    const auto report = waitForRun();
+    QVERIFY(report);
+    QVERIFY(report->succeeded());
+    QVERIFY(QFileInfo(folder).isDir());
+    QCOMPARE(entries(folder), QStringList());
+    QVERIFY(!delegate_->progressWindow()->isVisible());
+
+    QMessageBox *alert = delegate_->currentAlert();
+    QVERIFY(alert);
+    QCOMPARE(alert->text(), QStringLiteral("Audio File(s) extracted sucessfully:\n") + folder);
+    // With nothing to select, the file manager shows the folder itself.
+    buttonWithText(alert, QStringLiteral("Show in Finder"))->click();
+    QTRY_COMPARE(fileManager_->calls().size(), 1);
+    QCOMPARE(fileManager_->calls().first().method, QStringLiteral("ShowFolders"));
+    QCOMPARE(fileManager_->calls().first().uris, QStringList{QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded)});
+}
+
+void SaveFlowTest::cancelDuringTheSecondOfThreeJobsRemovesTheFolderQuietly()
+{
+    QStringList inputs;
+    for (const QString &name : {QStringLiteral("one.m4a"), QStringLiteral("two.m4a"), QStringLiteral("three.m4a")})
+        inputs.append(copyFixture(*scratch_, QStringLiteral("audio-only.m4a"), name));
+    intake(inputs);
+    const QStringList rowsBefore = fileNamesOfRows();
+
+    // The converter reads its input in real time, so each two-second job takes two seconds.
+    const QString log = converterScriptFolder(QStringLiteral("echo \"$*\" >> \"$LOG\"\nexec \"$REAL\" -re \"$@\""));
+    const QString folder = chooseFolder(QStringLiteral("Cancelled Run"));
+    QVERIFY(delegate_->isExtractionRunning());
+
+    // Into the second job's slice of the bar, past its start: its converter is running.
+    QTRY_VERIFY_WITH_TIMEOUT(delegate_->progressBar()->value() >= 34, runWaitMs);
+    QVERIFY(delegate_->progressBar()->value() < 67);
+    QVERIFY(entries(folder).contains(QStringLiteral("one 1.aac")));
+    QVERIFY(!processesMentioning(folder).isEmpty());
+
+    delegate_->progressCancel()->click();
+    QCOMPARE(delegate_->isProcessCancelledByUser(), std::optional<bool>(true));
+    QVERIFY(delegate_->progressWindow()->isVisible()); // the end of the run takes the sheet down
+    const auto report = waitForRun();
+    QVERIFY(report);
+    QVERIFY(report->cancelled);
+
+    QVERIFY(!QFileInfo::exists(folder));
+    QVERIFY(!delegate_->currentAlert());
+    QVERIFY(!delegate_->progressWindow()->isVisible());
+    QCOMPARE(delegate_->progressBar()->value(), 0);
+    QCOMPARE(processesMentioning(folder), QStringList());
+    QFile runs(log);
+    QVERIFY(runs.open(QIODevice::ReadOnly));
+    QCOMPARE(runs.readAll().count('\n'), 2); // the third job never started
+
+    // The rows stay, and the next Save runs them all with the plain converter.
+    QCOMPARE(fileNamesOfRows(), rowsBefore);
+    resourcesOverride_.reset();
+    const QString again = chooseFolder(QStringLiteral("After Cancel"));
+    const auto second = waitForRun();
+    QVERIFY(second);
+    QVERIFY(second->succeeded());
+    QCOMPARE(entries(again), (QStringList{QStringLiteral("one 1.aac"), QStringLiteral("three 1.aac"), QStringLiteral("two 1.aac")}));
+}
+
+void SaveFlowTest::cancelBeforeTheFirstJobLeavesNoFolder()
+{
+    intake({fixture(QStringLiteral("audio-only.m4a")), fixture(QStringLiteral("audio-only.mp3"))});
+    converterScriptFolder(QStringLiteral("exec \"$REAL\" -re \"$@\""));
+    // Cancel in the same turn of the event loop as the panel's answer: the runner's
+    // worker has at most reached its first converter.
+    saveButton(*delegate_)->click();
+    SavePanel *panel = delegate_->savePanel();
+    QVERIFY(panel);
+    panel->setDirectory(scratch_->path());
+    panel->selectFile(QStringLiteral("Never Written"));
+    const QString folder = panel->chosenPath();
+    panel->accept();
+    QVERIFY(delegate_->isExtractionRunning());
+    delegate_->progressCancel()->click();
+
+    const auto report = waitForRun();
+    QVERIFY(report);
+    QVERIFY(report->cancelled);
+    QVERIFY(!QFileInfo::exists(folder));
+    QVERIFY(!delegate_->currentAlert());
+    QVERIFY(!delegate_->progressWindow()->isVisible());
+    QCOMPARE(processesMentioning(folder), QStringList());
+}
+
+void SaveFlowTest::failedJobIsNamedWithTheConverterComplaint()
+{
+    const QString good = copyFixture(*scratch_, QStringLiteral("audio-only.m4a"), QStringLiteral("keep.m4a"));
+    const QString bad = copyFixture(*scratch_, QStringLiteral("audio-only.mp3"), QStringLiteral("refused.mp3"));
+    intake({good, bad});
+    converterScriptFolder(QStringLiteral("case \"$*\" in *refused.mp3*)\n"
+                                         "  echo 'Stream #0:0: some detail' >&2\n"
+                                         "  echo 'refused.mp3: Invalid data found when processing input' >&2\n"
+                                         "  exit 1;;\n"
+                                         "esac\n"
+                                         "exec \"$REAL\" \"$@\""));
+    const QString folder = chooseFolder(QStringLiteral("Partly"));
+    const auto report = waitForRun();
+    QVERIFY(report);
+    QCOMPARE(report->failedJobs.size(), 1);
+
+    QMessageBox *alert = delegate_->currentAlert();
+    QVERIFY(alert);
+    QCOMPARE(alert->icon(), QMessageBox::Warning);
+    QCOMPARE(alert->text(), QStringLiteral("1 audio file(s) extracted to:\n") + folder);
+    QCOMPARE(alert->informativeText(),
+             QStringLiteral("These file(s) could not be converted:\n"
+                            "refused.mp3: refused.mp3: Invalid data found when processing input\n\n"
+                            "Questions?: support@tonvale.org"));
+    QVERIFY(alert->detailedText().contains(bad));
+    QVERIFY(alert->detailedText().contains(QStringLiteral("Stream #0:0: some detail")));
+    QCOMPARE(entries(folder), QStringList{QStringLiteral("keep 1.aac")});
+
+    QAbstractButton *show = buttonWithText(alert, QStringLiteral("Show in Finder"));
+    QVERIFY(show);
+    show->click();
+    QTRY_COMPARE(fileManager_->calls().size(), 1);
+    QCOMPARE(fileManager_->calls().first().uris, fileUris(folder, {QStringLiteral("keep 1.aac")}));
+}
+
+void SaveFlowTest::missingConverterIsReportedAsAWarning()
+{
+    intake({fixture(QStringLiteral("audio-only.mp3"))});
+    resources_ = std::make_unique<QTemporaryDir>();
+    copyResourcesWithout(*resources_, {QStringLiteral("creator")});
+    resourcesOverride_ = std::make_unique<ResourcesOverride>(resources_->path());
+
+    const QString folder = chooseFolder(QStringLiteral("No Converter"));
+    const auto report = waitForRun();
+    QVERIFY(report);
+    QVERIFY(report->setupError);
+    QMessageBox *alert = delegate_->currentAlert();
+    QVERIFY(alert);
+    QCOMPARE(alert->icon(), QMessageBox::Warning);
+    QCOMPARE(alert->text(), QStringLiteral("No audio was extracted."));
+    QVERIFY(alert->informativeText().startsWith(*report->setupError));
+    QVERIFY(alert->informativeText().contains(QStringLiteral("creator")));
+    QVERIFY(!buttonWithText(alert, QStringLiteral("Show in Finder")));
+    QVERIFY(!QFileInfo::exists(folder));
+}
+
+void SaveFlowTest::saveIsUnavailableDuringIntakeAndRun()
+{
+    QPushButton *button = saveButton(*delegate_);
+    QAction *menu = actionNamed(*delegate_, "saveMenuAction");
+    QAction *toolBar = actionNamed(*delegate_, "saveToolBarAction");
+    QCOMPARE(menu->shortcut(), QKeySequence(QKeySequence::Save));
+    const auto available = [&] { return button->isEnabled() && menu->isEnabled() && toolBar->isEnabled(); };
+    const auto unavailable = [&] { return !button->isEnabled() && !menu->isEnabled() && !toolBar->isEnabled(); };
+    QVERIFY(available());
+
+    QSignalSpy intakeDone(delegate_.get(), &AppDelegate::intakeFinished);
+    delegate_->addFiles({QUrl::fromLocalFile(fixture(QStringLiteral("audio-only.m4a")))});
+    QVERIFY(unavailable());
+    delegate_->saveMenuBTNClicked(); // a shortcut that got through anyway does nothing
+    QVERIFY(!delegate_->savePanel());
+    QVERIFY(intakeDone.wait(intakeWaitMs));
+    QVERIFY(available());
+
+    converterScriptFolder(QStringLiteral("exec \"$REAL\" -re \"$@\""));
+    const QString folder = chooseFolder(QStringLiteral("Busy"));
+    QVERIFY(delegate_->isExtractionRunning());
+    QVERIFY(unavailable());
+    delegate_->saveBTNClicked();
+    QVERIFY(!delegate_->savePanel());
+    // Files dropped during the run wait for it instead of taking over its sheet.
+    delegate_->addFiles({QUrl::fromLocalFile(fixture(QStringLiteral("audio-only.mp3")))});
+    QVERIFY(!delegate_->isIntakeRunning());
+    QCOMPARE(delegate_->progressTitle()->text(), QStringLiteral("Extracting Audio..."));
+    QVERIFY(delegate_->progressCancel()->isVisibleTo(delegate_->progressWindow()));
+
+    const auto report = waitForRun();
+    QVERIFY(report);
+    QVERIFY(report->succeeded());
+    QCOMPARE(entries(folder), QStringList{QStringLiteral("audio-only 1.aac")});
+    QVERIFY(intakeDone.wait(intakeWaitMs));
+    QCOMPARE(delegate_->fileListArrayController()->rowCount(), 2);
+    QVERIFY(available());
+}
+
+} // namespace tonvale

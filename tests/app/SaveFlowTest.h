@@ -1,0 +1,62 @@
+// The Save flow of the desktop application with the real converter on generated
+// fixtures: the save panel, the run under the progress sheet, Cancel, the closing
+// report and "Show in Finder".
+#pragma once
+
+#include "app/AppDelegate.h"
+
+#include "AppTestSupport.h"
+#include "FakeFileManager.h"
+#include "PrivateBus.h"
+
+#include <QObject>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QMessageBox;
+
+namespace tonvale {
+
+class SaveFlowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void saveWritesEveryTrackAndReportsTheFolder();
+    void existingItemIsReplacedOnlyAfterTheQuestion_data();
+    void existingItemIsReplacedOnlyAfterTheQuestion();
+    void listWithoutJobsStillCreatesTheFolder_data();
+    void listWithoutJobsStillCreatesTheFolder();
+    void cancelDuringTheSecondOfThreeJobsRemovesTheFolderQuietly();
+    void cancelBeforeTheFirstJobLeavesNoFolder();
+    void failedJobIsNamedWithTheConverterComplaint();
+    void missingConverterIsReportedAsAWarning();
+    void saveIsUnavailableDuringIntakeAndRun();
+
+private:
+    void intake(const QStringList &paths);
+    // Opens the save panel with `trigger`, chooses `name` in the scratch folder and
+    // accepts it; returns the chosen path, or an empty text when no panel opened.
+    QString chooseFolder(const QString &name, const std::function<void()> &trigger);
+    QString chooseFolder(const QString &name);
+    // Waits for the run to end; the report, or nothing when it did not end in time.
+    std::optional<ExtractionReport> waitForRun();
+    // A resources folder whose converter is a shell script with `body` before it
+    // hands over to the real one; TONVALE_RESOURCES points at it while `override` lives.
+    QString converterScriptFolder(const QString &body);
+    QStringList fileNamesOfRows() const;
+
+    std::unique_ptr<AppDelegate> delegate_;
+    std::unique_ptr<QTemporaryDir> scratch_;
+    std::unique_ptr<testing::PrivateBus> bus_;
+    std::unique_ptr<testing::FakeFileManager> fileManager_;
+    QList<QUrl> openedFolders_;
+    std::unique_ptr<QTemporaryDir> resources_;
+    std::unique_ptr<testing::ResourcesOverride> resourcesOverride_;
+};
+
+} // namespace tonvale
