@@ -475,7 +475,9 @@ void AppDelegate::showExtractionReport(const ExtractionReport &report)
     const QString folder = report.outputFolder;
     const QString questions = questionsPrefix + supportAddress;
 
-    if (report.cancelled || isProcessCancelledByUser().value_or(false)) {
+    // The report, not the flag, decides: a Cancel that came after the last converter
+    // had already ended leaves a complete folder, and that deserves its report.
+    if (report.cancelled) {
         // The runner removed the folder; only a folder left behind is worth a word.
         for (const ExtractionReport::FailedJob &failure : report.failedJobs) {
             if (failure.filePath == folder && QFileInfo::exists(folder)) {

@@ -396,6 +396,20 @@ void SaveFlowTest::cancelBeforeTheFirstJobLeavesNoFolder()
     QCOMPARE(processesMentioning(folder), QStringList());
 }
 
+void SaveFlowTest::closingTheApplicationMidRunStopsTheConverter()
+{
+    intake({fixture(QStringLiteral("audio-only.m4a"))});
+    converterScriptFolder(QStringLiteral("exec \"$REAL\" -re \"$@\""));
+    const QString folder = chooseFolder(QStringLiteral("Closed Mid-Run"));
+    QTRY_VERIFY_WITH_TIMEOUT(!processesMentioning(folder).isEmpty(), runWaitMs);
+
+    // The controller goes with the window: no converter outlives it, no half-written folder stays.
+    delegate_.reset();
+    QCOMPARE(processesMentioning(folder), QStringList());
+    QVERIFY(!QFileInfo::exists(folder));
+    delegate_ = std::make_unique<AppDelegate>(); // for cleanup()
+}
+
 void SaveFlowTest::failedJobIsNamedWithTheConverterComplaint()
 {
     const QString good = copyFixture(*scratch_, QStringLiteral("audio-only.m4a"), QStringLiteral("keep.m4a"));

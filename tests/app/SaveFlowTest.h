@@ -33,6 +33,7 @@ private Q_SLOTS:
     void listWithoutJobsStillCreatesTheFolder();
     void cancelDuringTheSecondOfThreeJobsRemovesTheFolderQuietly();
     void cancelBeforeTheFirstJobLeavesNoFolder();
+    void closingTheApplicationMidRunStopsTheConverter();
     void failedJobIsNamedWithTheConverterComplaint();
     void missingConverterIsReportedAsAWarning();
     void saveIsUnavailableDuringIntakeAndRun();
