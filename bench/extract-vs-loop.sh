@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Times `tonvale-cli extract` against a plain shell loop that runs the same converter
 # with the same argument lists (taken from --dry-run), in alternating rounds, for
-# copy mode and MP3 mode, and prints each ratio (target: at most 1.05).
-# Usage: bench/extract-vs-loop.sh BUILD_DIR [ROUNDS]
+# copy mode and MP3 mode, and prints each ratio (target: at most 1.05) with the ratio
+# of every round and the load average, since other work on the machine skews both.
+# Usage: bench/extract-vs-loop.sh BUILD_DIR [ROUNDS] [copy|mp3|both]
 set -euo pipefail
 
-build=$(cd "${1:?usage: extract-vs-loop.sh BUILD_DIR [ROUNDS]}" && pwd)
+build=$(cd "${1:?usage: extract-vs-loop.sh BUILD_DIR [ROUNDS] [copy|mp3|both]}" && pwd)
 rounds=${2:-3}
+modes=${3:-both}
 cli=$build/bin/tonvale-cli
 converter=$build/bin/resources/creator
 media=$build/bench-extract-media
@@ -56,14 +58,26 @@ run_loop() {
   done <"$work/jobs"
 }
 
+load() { cut -d' ' -f1-3 /proc/loadavg; }
+
 measure() {
   local mode=$1; shift
   "$cli" extract --dry-run "$@" -o "$out" "${files[@]}" >"$work/jobs" 2>/dev/null
   local jobs; jobs=$(wc -l <"$work/jobs")
-  local cli_total=0 loop_total=0 intake_total=0 t0 t1 r
+  local cli_total=0 loop_total=0 intake_total=0 t0 t1 r cli_time loop_time rounds_text=""
+  local load_before; load_before=$(load)
   for ((r = 1; r <= rounds; r++)); do
-    rm -rf "$out"; t0=$(now); run_cli "$@"; t1=$(now); cli_total=$((cli_total + t1 - t0))
-    rm -rf "$out"; t0=$(now); run_loop; t1=$(now); loop_total=$((loop_total + t1 - t0))
+    # Which side goes first alternates, so that a burst of load from elsewhere or a
+    # warm cache does not always favour the same side.
+    if ((r % 2)); then
+      rm -rf "$out"; t0=$(now); run_cli "$@"; t1=$(now); cli_time=$((t1 - t0))
+      rm -rf "$out"; t0=$(now); run_loop; t1=$(now); loop_time=$((t1 - t0))
+    else
+      rm -rf "$out"; t0=$(now); run_loop; t1=$(now); loop_time=$((t1 - t0))
+      rm -rf "$out"; t0=$(now); run_cli "$@"; t1=$(now); cli_time=$((t1 - t0))
+    fi
+    cli_total=$((cli_total + cli_time)); loop_total=$((loop_total + loop_time))
+    rounds_text+=$(awk -v c="$cli_time" -v l="$loop_time" 'BEGIN { printf " %.3f", c / l }')
     # Start-up and intake alone (the probes the loop does not run), for the record.
     rm -rf "$out"; t0=$(now); run_cli --dry-run "$@"; t1=$(now); intake_total=$((intake_total + t1 - t0))
   done
@@ -71,7 +85,8 @@ measure() {
   awk -v mode="$mode" -v jobs="$jobs" -v r="$rounds" -v c="$cli_total" -v l="$loop_total" -v i="$intake_total" 'BEGIN {
     printf "%-5s %d jobs, %d rounds: tonvale-cli extract %.3f s/round, ffmpeg loop %.3f s/round, ratio %.3f (intake alone %.3f s)\n",
       mode, jobs, r, c / r / 1e6, l / r / 1e6, c / l, i / r / 1e6 }'
+  echo "      ratio per round:$rounds_text; load average before $load_before, after $(load)"
 }
 
-measure copy
-measure mp3 --mp3
+[[ $modes == mp3 ]] || measure copy
+[[ $modes == copy ]] || measure mp3 --mp3

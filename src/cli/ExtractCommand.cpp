@@ -334,6 +334,11 @@ int ExtractCommand::run(const QStringList &arguments)
     }
     if (report->setupError) {
         say(*report->setupError);
+        // The run ended before any job; an interrupt after that still cut the intake short.
+        if (interrupted.load(std::memory_order_acquire)) {
+            say(QStringLiteral("interrupted; nothing was extracted"));
+            return interruptedExit;
+        }
         return 1;
     }
     for (const QString &written : std::as_const(report->writtenFiles))
