@@ -60,6 +60,10 @@ run_loop() {
 
 load() { cut -d' ' -f1-3 /proc/loadavg; }
 
+# Each side writes over a hundred megabytes; without a sync the disk would still be
+# writing one side's output back while the other side is timed.
+settle() { rm -rf "$out"; sync; }
+
 measure() {
   local mode=$1; shift
   "$cli" extract --dry-run "$@" -o "$out" "${files[@]}" >"$work/jobs" 2>/dev/null
@@ -70,16 +74,16 @@ measure() {
     # Which side goes first alternates, so that a burst of load from elsewhere or a
     # warm cache does not always favour the same side.
     if ((r % 2)); then
-      rm -rf "$out"; t0=$(now); run_cli "$@"; t1=$(now); cli_time=$((t1 - t0))
-      rm -rf "$out"; t0=$(now); run_loop; t1=$(now); loop_time=$((t1 - t0))
+      settle; t0=$(now); run_cli "$@"; t1=$(now); cli_time=$((t1 - t0))
+      settle; t0=$(now); run_loop; t1=$(now); loop_time=$((t1 - t0))
     else
-      rm -rf "$out"; t0=$(now); run_loop; t1=$(now); loop_time=$((t1 - t0))
-      rm -rf "$out"; t0=$(now); run_cli "$@"; t1=$(now); cli_time=$((t1 - t0))
+      settle; t0=$(now); run_loop; t1=$(now); loop_time=$((t1 - t0))
+      settle; t0=$(now); run_cli "$@"; t1=$(now); cli_time=$((t1 - t0))
     fi
     cli_total=$((cli_total + cli_time)); loop_total=$((loop_total + loop_time))
     rounds_text+=$(awk -v c="$cli_time" -v l="$loop_time" 'BEGIN { printf " %.3f", c / l }')
     # Start-up and intake alone (the probes the loop does not run), for the record.
-    rm -rf "$out"; t0=$(now); run_cli --dry-run "$@"; t1=$(now); intake_total=$((intake_total + t1 - t0))
+    settle; t0=$(now); run_cli --dry-run "$@"; t1=$(now); intake_total=$((intake_total + t1 - t0))
   done
   rm -rf "$out"
   awk -v mode="$mode" -v jobs="$jobs" -v r="$rounds" -v c="$cli_total" -v l="$loop_total" -v i="$intake_total" 'BEGIN {
