@@ -68,10 +68,11 @@ public:
     // running converter is asked to terminate (and killed if it lingers past a second),
     // and the output folder is removed before finished() reports the cancel.
     // A cancel before the first converter has started stops the run just the same,
-    // and a streaming run waiting for its next job stops waiting.
+    // and a streaming run waiting for its next job stops waiting (one that had no job
+    // yet has not made the folder, and leaves whatever is there as it was).
     void cancel();
 
-    // True from start() until finished() has been emitted.
+    // True from start() or startStreaming() until finished() has been emitted.
     bool isRunning() const;
 
     // The cancel flag of the current or last run.
