@@ -71,7 +71,7 @@ QStringList FileProbe::snifferArguments(const QString &fullPath)
             QStringLiteral("-show_error"), fullPath};
 }
 
-FileProbe::FileProbe(const QString &fullPath, std::chrono::milliseconds timeLimit)
+FileProbe::FileProbe(const QString &fullPath, std::chrono::milliseconds timeLimit, const std::atomic<bool> *cancel)
 {
     readFileFacts(fullPath);
 
@@ -81,6 +81,7 @@ FileProbe::FileProbe(const QString &fullPath, std::chrono::milliseconds timeLimi
     request.standardOutput = ToolRequest::Channel::Capture;
     request.standardError = ToolRequest::Channel::Forward;
     request.timeLimit = timeLimit;
+    request.cancel = cancel;
     const ToolResult result = ToolProcess::run(request);
 
     // No report at all reads like a report that does not parse: the file is not
@@ -92,9 +93,11 @@ FileProbe::FileProbe(const QString &fullPath, std::chrono::milliseconds timeLimi
         writeDiagnosticLine(probeProblem_);
         return;
     case ToolResult::Outcome::TimedOut:
-    case ToolResult::Outcome::Cancelled:
         probeProblem_ = QStringLiteral("timed out: %1").arg(result.errorText);
         writeDiagnosticLine(probeProblem_);
+        return;
+    case ToolResult::Outcome::Cancelled:
+        probeProblem_ = QStringLiteral("cancelled");
         return;
     case ToolResult::Outcome::Finished:
     case ToolResult::Outcome::Crashed:

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <atomic>
 #include <chrono>
 #include <optional>
 
@@ -23,8 +24,10 @@ public:
 
     // Runs `sniffer` on fullPath with the fixed nine arguments and fills the record.
     // Never fails: a problem leaves the flags saying so and probeProblem saying why.
-    // Blocks the calling thread; safe on any thread.
-    explicit FileProbe(const QString &fullPath, std::chrono::milliseconds timeLimit = defaultTimeLimit);
+    // Blocks the calling thread; safe on any thread. When `cancel` becomes true the
+    // running probe is stopped at once and the file reads as not probed.
+    explicit FileProbe(const QString &fullPath, std::chrono::milliseconds timeLimit = defaultTimeLimit,
+                       const std::atomic<bool> *cancel = nullptr);
 
     // The same record built from report bytes as the sniffer would have written them
     // (tests, or a report obtained elsewhere). The file-system facts are still read from fullPath.

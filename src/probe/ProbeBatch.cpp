@@ -47,7 +47,7 @@ void ProbeBatch::run(const QStringList &paths, const Options &options,
                 }
             }
             const QString &path = paths[index];
-            Result result{index, path, FileProbe(path, options.timeLimit), {}, std::nullopt};
+            Result result{index, path, FileProbe(path, options.timeLimit, options.cancel), {}, std::nullopt};
             result.intake = Intake::decide(result.probe);
             if (result.intake.taken)
                 result.row = FileRow::fromProbe(result.probe);

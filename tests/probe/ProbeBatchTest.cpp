@@ -4,6 +4,7 @@
 
 #include "probe/ProbeBatch.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -14,6 +15,7 @@
 
 #include <mutex>
 #include <set>
+#include <thread>
 
 using namespace tonvale;
 using namespace std::chrono_literals;
@@ -84,4 +86,28 @@ TEST(ProbeBatch, CancelStopsDelivery)
     });
     EXPECT_EQ(delivered, 1);
     EXPECT_TRUE(ProbeBatch::run(QStringList{}).isEmpty());
+}
+
+TEST(ProbeBatch, CancelStopsAProbeThatIsRunning)
+{
+    // A FIFO with no writer keeps the probe waiting until its time limit; a cancel must
+    // not wait for that.
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("stuck.mkv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    std::atomic<bool> cancel = false;
+    ProbeBatch::Options options;
+    options.timeLimit = 30s;
+    options.cancel = &cancel;
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(300ms);
+        cancel = true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    int delivered = 0;
+    ProbeBatch::run(QStringList{fifo}, options, [&](ProbeBatch::Result &&) { ++delivered; });
+    canceller.join();
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(delivered, 0);
 }
