@@ -24,22 +24,115 @@ using namespace tonvale;
 
 namespace {
 
+// Where the UI thread's time went between two firings of the meter, from the
+// scheduler's own account of the thread: running, waiting for a core, or neither
+// (sleeping in the event loop or blocked in a call).
+struct ThreadTimes {
+    qint64 runningNs = 0;
+    qint64 waitingNs = 0;
+    static ThreadTimes now()
+    {
+        ThreadTimes times;
+        QFile file(QStringLiteral("/proc/thread-self/schedstat"));
+        if (file.open(QIODevice::ReadOnly)) {
+            const QList<QByteArray> fields = file.readAll().trimmed().split(' ');
+            if (fields.size() >= 2) {
+                times.runningNs = fields[0].toLongLong();
+                times.waitingNs = fields[1].toLongLong();
+            }
+        }
+        return times;
+    }
+};
+
+// Events the UI thread handled that took a while, so a stall can be told apart as
+// our own work (and which) or the machine's.
+class TracingApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    struct Slow {
+        QByteArray what;
+        qint64 ns;
+    };
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (depth_++ > 0) {
+            const bool handled = QApplication::notify(receiver, event);
+            --depth_;
+            return handled;
+        }
+        // Named before delivery: the receiver may delete itself while handling it.
+        const char *receiverClass = receiver->metaObject()->className();
+        const int type = int(event->type());
+        QElapsedTimer clock;
+        clock.start();
+        const bool handled = QApplication::notify(receiver, event);
+        const qint64 ns = clock.nsecsElapsed();
+        --depth_;
+        busyNs_ += ns;
+        if (ns > 2'000'000 && slow_.size() < 64)
+            slow_.push_back(Slow{QByteArray(receiverClass) + " event " + QByteArray::number(type), ns});
+        return handled;
+    }
+    // What was handled since the last call; the meter calls this at every firing.
+    std::pair<qint64, std::vector<Slow>> takeSinceLast()
+    {
+        auto taken = std::pair{busyNs_, std::move(slow_)};
+        busyNs_ = 0;
+        slow_.clear();
+        return taken;
+    }
+
+private:
+    int depth_ = 0;
+    qint64 busyNs_ = 0;
+    std::vector<Slow> slow_;
+};
+
+TracingApplication *tracer = nullptr;
+bool traceStalls = false;
+
 // Watches the UI thread: a 10 ms timer that notes every gap between its firings.
 class StallMeter {
 public:
+    struct Gap {
+        qint64 ns = 0;
+        qint64 runningNs = 0;  // the UI thread on a core
+        qint64 waitingNs = 0;  // runnable but no core free
+        qint64 eventsNs = 0;   // inside event handlers
+    };
     StallMeter()
     {
         timer_.setTimerType(Qt::PreciseTimer);
         timer_.setInterval(10);
         QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
-            gaps_.push_back(clock_.nsecsElapsed());
+            const ThreadTimes times = ThreadTimes::now();
+            auto [busy, slow] = tracer->takeSinceLast();
+            Gap gap{clock_.nsecsElapsed(), times.runningNs - last_.runningNs, times.waitingNs - last_.waitingNs, busy};
             clock_.restart();
+            last_ = times;
+            gaps_.push_back(gap.ns);
+            if (gap.ns > worst_.ns)
+                worst_ = gap;
+            if (traceStalls && (gap.ns > 20'000'000 || !slow.empty())) {
+                std::printf("    at %.3f s gap %.1f ms: UI thread running %.1f ms (in events %.1f ms), waiting for a core %.1f ms, "
+                            "off the run queue %.1f ms;",
+                            double(since_.nsecsElapsed()) / 1e9, double(gap.ns) / 1e6, double(gap.runningNs) / 1e6, double(gap.eventsNs) / 1e6,
+                            double(gap.waitingNs) / 1e6, double(gap.ns - gap.runningNs - gap.waitingNs) / 1e6);
+                for (const auto &event : slow)
+                    std::printf(" [%s %.1f ms]", event.what.constData(), double(event.ns) / 1e6);
+                std::printf("\n");
+            }
         });
     }
     void start()
     {
         gaps_.clear();
+        worst_ = {};
+        tracer->takeSinceLast();
+        last_ = ThreadTimes::now();
         clock_.start();
+        since_.start();
         timer_.start();
     }
     void stop() { timer_.stop(); }
@@ -53,11 +146,15 @@ public:
         std::sort(sorted.begin(), sorted.end());
         return double(sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)]) / 1e6;
     }
+    const Gap &worst() const { return worst_; }
 
 private:
     QTimer timer_;
     QElapsedTimer clock_;
+    QElapsedTimer since_;
+    ThreadTimes last_;
     std::vector<qint64> gaps_;
+    Gap worst_;
 };
 
 QStringList linkFiles(const QTemporaryDir &folder, const QString &fixtures, int count, const QString &prefix)
@@ -84,8 +181,20 @@ struct Run {
     double seconds = 0;
     double longestStallMs = 0;
     double p99StallMs = 0;
+    StallMeter::Gap worstGap;
     int rows = 0;
 };
+
+// "61.4 ms (UI thread ran 3.0, waited for a core 52.1)": the longest gap and where it went.
+QByteArray stallText(const Run &run)
+{
+    const StallMeter::Gap &gap = run.worstGap;
+    return QStringLiteral("%1 ms (UI thread ran %2, waited for a core %3)")
+        .arg(run.longestStallMs, 0, 'f', 1)
+        .arg(double(gap.runningNs) / 1e6, 0, 'f', 1)
+        .arg(double(gap.waitingNs) / 1e6, 0, 'f', 1)
+        .toUtf8();
+}
 
 // The same meter on the idle window for the same time: what the machine itself costs
 // the UI thread (other processes, the scheduler), as the baseline of the stall figure.
@@ -101,6 +210,7 @@ Run idleBaseline(double seconds)
     run.seconds = seconds;
     run.longestStallMs = meter.longestMs();
     run.p99StallMs = meter.p99Ms();
+    run.worstGap = meter.worst();
     return run;
 }
 
@@ -118,6 +228,8 @@ Run runIntake(AppDelegate &delegate, const QStringList &paths, int workers)
     settle();
     QEventLoop loop;
     QObject::connect(&delegate, &AppDelegate::intakeFinished, &loop, &QEventLoop::quit);
+    if (traceStalls)
+        std::printf("  intake of %lld files, %d workers:\n", qlonglong(paths.size()), workers);
     StallMeter meter;
     QElapsedTimer clock;
     meter.start();
@@ -129,6 +241,7 @@ Run runIntake(AppDelegate &delegate, const QStringList &paths, int workers)
     meter.stop();
     run.longestStallMs = meter.longestMs();
     run.p99StallMs = meter.p99Ms();
+    run.worstGap = meter.worst();
     run.rows = delegate.fileListArrayController()->rowCount() - before;
     return run;
 }
@@ -158,7 +271,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TracingApplication app(argc, argv);
+    tracer = &app;
     QCoreApplication::setOrganizationName(QStringLiteral("TonvaleBench"));
 
     int files = 40;
@@ -171,6 +285,8 @@ int main(int argc, char **argv)
             files = args[++i].toInt();
         else if (args[i] == QStringLiteral("--rows") && i + 1 < args.size())
             rows = args[++i].toInt();
+        else if (args[i] == QStringLiteral("--trace"))
+            traceStalls = true;
         else if (args[i] == QStringLiteral("--rounds") && i + 1 < args.size())
             rounds = args[++i].toInt();
         else
@@ -202,18 +318,21 @@ int main(int argc, char **argv)
         const Run serial2 = runIntake(delegate, batches[3], 1);
         for (auto [total, other] : {std::pair{&serial, &serial2}, std::pair{&pooled, &pooled2}}) {
             total->seconds += other->seconds;
-            total->longestStallMs = std::max(total->longestStallMs, other->longestStallMs);
+            if (other->longestStallMs > total->longestStallMs) {
+                total->longestStallMs = other->longestStallMs;
+                total->worstGap = other->worstGap;
+            }
             total->p99StallMs = std::max(total->p99StallMs, other->p99StallMs);
             if (total->rows != other->rows)
                 total->rows = -1;
         }
         const Run idle = idleBaseline(pooled.seconds);
-        std::printf("  round %d: one by one %.2f s (%d rows, UI stall longest %.1f ms, p99 %.1f ms); "
-                    "pooled %.2f s (%d rows, UI stall longest %.1f ms, p99 %.1f ms); ratio %.2f; "
-                    "idle window for as long: longest gap %.1f ms, p99 %.1f ms\n",
-                    round + 1, serial.seconds, serial.rows, serial.longestStallMs, serial.p99StallMs,
-                    pooled.seconds, pooled.rows, pooled.longestStallMs, pooled.p99StallMs,
-                    pooled.seconds / serial.seconds, idle.longestStallMs, idle.p99StallMs);
+        std::printf("  round %d: one by one %.2f s (%d rows, UI stall longest %s, p99 %.1f ms); "
+                    "pooled %.2f s (%d rows, UI stall longest %s, p99 %.1f ms); ratio %.2f; "
+                    "idle window for as long: longest gap %s, p99 %.1f ms\n",
+                    round + 1, serial.seconds, serial.rows, stallText(serial).constData(), serial.p99StallMs,
+                    pooled.seconds, pooled.rows, stallText(pooled).constData(), pooled.p99StallMs,
+                    pooled.seconds / serial.seconds, stallText(idle).constData(), idle.p99StallMs);
         if (serial.rows == 0 || pooled.rows != serial.rows) {
             std::fprintf(stderr, "intake took %d and %d files: is TONVALE_RESOURCES set to the build's resources?\n",
                          serial.rows, pooled.rows);
@@ -247,8 +366,8 @@ int main(int argc, char **argv)
             view->viewport()->repaint();
         }
         QCoreApplication::processEvents();
-        std::printf("%d rows (intake %.1f s, longest UI stall %.1f ms): resident memory %.1f MB, peak %.1f MB (target at most 150 MB)\n",
-                    run.rows, run.seconds, run.longestStallMs, double(statusKilobytes("VmRSS:")) / 1024.0,
+        std::printf("%d rows (intake %.1f s, longest UI stall %s): resident memory %.1f MB, peak %.1f MB (target at most 150 MB)\n",
+                    run.rows, run.seconds, stallText(run).constData(), double(statusKilobytes("VmRSS:")) / 1024.0,
                     double(statusKilobytes("VmHWM:")) / 1024.0);
     }
     return 0;
