@@ -2,6 +2,7 @@
 // streaming runner job by job; SIGINT/SIGTERM reach the runner through a self-pipe.
 #include "cli/ExtractCommand.h"
 
+#include "cli/ArgumentScanner.h"
 #include "cli/ContractOutput.h"
 #include "cli/ProbeCommand.h"
 #include "extract/ExtractionJob.h"
@@ -186,37 +187,33 @@ QString ExtractCommand::usage()
 
 int ExtractCommand::run(const QStringList &arguments)
 {
-    QStringList files;
     QString folderArgument;
     bool forceMP3 = false;
     bool replace = false;
     bool dryRun = false;
-    bool onlyFiles = false;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &argument = arguments[i];
-        if (onlyFiles || !argument.startsWith(QLatin1Char('-')) || argument == QStringLiteral("-")) {
-            files.append(argument);
-        } else if (argument == QStringLiteral("--")) {
-            onlyFiles = true;
-        } else if (argument == QStringLiteral("--help") || argument == QStringLiteral("-h")) {
+    ArgumentScanner scanner(arguments);
+    while (const std::optional<QString> option = scanner.nextOption()) {
+        if (ArgumentScanner::isHelp(*option)) {
             ContractOutput::writeLine(usage().trimmed().toStdString());
             return 0;
-        } else if (argument == QStringLiteral("-o") || argument == QStringLiteral("--output")) {
-            if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty())
-                return usageError(QStringLiteral("%1 needs a FOLDER").arg(argument));
+        } else if (*option == QStringLiteral("-o") || *option == QStringLiteral("--output")) {
+            const std::optional<QString> value = scanner.takeValue();
+            if (!value || value->isEmpty())
+                return usageError(QStringLiteral("%1 needs a FOLDER").arg(*option));
             if (!folderArgument.isEmpty())
                 return usageError(QStringLiteral("only one output FOLDER can be given"));
-            folderArgument = arguments[++i];
-        } else if (argument == QStringLiteral("--mp3")) {
+            folderArgument = *value;
+        } else if (*option == QStringLiteral("--mp3")) {
             forceMP3 = true;
-        } else if (argument == QStringLiteral("--replace")) {
+        } else if (*option == QStringLiteral("--replace")) {
             replace = true;
-        } else if (argument == QStringLiteral("--dry-run")) {
+        } else if (*option == QStringLiteral("--dry-run")) {
             dryRun = true;
         } else {
-            return usageError(QStringLiteral("unknown option %1").arg(argument));
+            return usageError(QStringLiteral("unknown option %1").arg(*option));
         }
     }
+    const QStringList files = scanner.files();
     if (folderArgument.isEmpty())
         return usageError(QStringLiteral("no output FOLDER given (-o FOLDER)"));
     if (files.isEmpty())

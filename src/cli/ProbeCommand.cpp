@@ -2,6 +2,7 @@
 // order as soon as each is ready.
 #include "cli/ProbeCommand.h"
 
+#include "cli/ArgumentScanner.h"
 #include "cli/ContractOutput.h"
 #include "probe/ProbeBatch.h"
 #include "probe/ProbeJson.h"
@@ -50,38 +51,33 @@ QString ProbeCommand::absolutePath(const QString &argument)
 
 int ProbeCommand::run(const QStringList &arguments)
 {
-    QStringList files;
     ProbeBatch::Options options;
-    bool onlyFiles = false;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &argument = arguments[i];
-        if (onlyFiles || !argument.startsWith(QLatin1Char('-')) || argument == QStringLiteral("-")) {
-            files.append(argument);
-        } else if (argument == QStringLiteral("--")) {
-            onlyFiles = true;
-        } else if (argument == QStringLiteral("--help") || argument == QStringLiteral("-h")) {
+    ArgumentScanner scanner(arguments);
+    while (const std::optional<QString> option = scanner.nextOption()) {
+        if (ArgumentScanner::isHelp(*option)) {
             ContractOutput::writeLine(usage().trimmed().toStdString());
             return 0;
-        } else if (argument == QStringLiteral("--workers") || argument == QStringLiteral("--time-limit")) {
-            if (i + 1 >= arguments.size())
-                return usageError(QStringLiteral("%1 needs a value").arg(argument));
+        } else if (*option == QStringLiteral("--workers") || *option == QStringLiteral("--time-limit")) {
+            const std::optional<QString> value = scanner.takeValue();
+            if (!value)
+                return usageError(QStringLiteral("%1 needs a value").arg(*option));
             bool ok = false;
-            const QString value = arguments[++i];
-            if (argument == QStringLiteral("--workers")) {
-                const int workers = value.toInt(&ok);
+            if (*option == QStringLiteral("--workers")) {
+                const int workers = value->toInt(&ok);
                 if (!ok || workers < 1)
                     return usageError(QStringLiteral("--workers needs a whole number of at least 1"));
                 options.workers = workers;
             } else {
-                const double seconds = value.toDouble(&ok);
+                const double seconds = value->toDouble(&ok);
                 if (!ok || !(seconds > 0) || seconds > 86400)
                     return usageError(QStringLiteral("--time-limit needs a number of seconds above 0"));
                 options.timeLimit = std::chrono::milliseconds(qint64(seconds * 1000));
             }
         } else {
-            return usageError(QStringLiteral("unknown option %1").arg(argument));
+            return usageError(QStringLiteral("unknown option %1").arg(*option));
         }
     }
+    const QStringList files = scanner.files();
     if (files.isEmpty())
         return usageError(QStringLiteral("no FILE given"));
 

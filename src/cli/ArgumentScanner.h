@@ -1,0 +1,35 @@
+// Walks one verb's arguments the way every verb of tonvale-cli reads them: FILEs are
+// collected, "--" ends the options, "-" alone is a FILE, anything else with a leading
+// dash is an option for the verb to handle.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tonvale {
+
+class ArgumentScanner {
+public:
+    explicit ArgumentScanner(const QStringList &arguments);
+
+    // The next option, collecting the FILEs before it; nothing once every argument is read.
+    std::optional<QString> nextOption();
+
+    // Takes the argument after the current option as its value; nothing when there is none.
+    std::optional<QString> takeValue();
+
+    // The FILE arguments met so far, in order.
+    const QStringList &files() const { return m_files; }
+
+    static bool isHelp(const QString &option);
+
+private:
+    QStringList m_arguments;
+    QStringList m_files;
+    qsizetype m_next = 0;
+    bool m_onlyFiles = false;
+};
+
+} // namespace tonvale
