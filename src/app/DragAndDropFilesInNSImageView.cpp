@@ -4,8 +4,6 @@
 #include "app/DroppedPaths.h"
 
 #include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QMimeData>
 
 namespace tonvale {
 
@@ -17,22 +15,17 @@ DragAndDropFilesInNSImageView::DragAndDropFilesInNSImageView(QWidget *parent)
 
 void DragAndDropFilesInNSImageView::dragEnterEvent(QDragEnterEvent *event)
 {
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    DroppedPaths::offerCopy(event);
 }
 
 void DragAndDropFilesInNSImageView::dragMoveEvent(QDragMoveEvent *event)
 {
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    DroppedPaths::offerCopy(event);
 }
 
 void DragAndDropFilesInNSImageView::dropEvent(QDropEvent *event)
 {
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    if (DroppedPaths::carriesLocations(event->mimeData()))
-        DroppedPaths::post(DroppedPaths::collect(event->mimeData()));
+    DroppedPaths::takeDrop(event);
 }
 
 } // namespace tonvale

@@ -4,8 +4,6 @@
 #include "app/DroppedPaths.h"
 
 #include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QMimeData>
 
 namespace tonvale {
 
@@ -22,23 +20,17 @@ DragAndDropFilesInNSScrollView::DragAndDropFilesInNSScrollView(QWidget *parent)
 // drops the model does not know, which files from outside always are.
 void DragAndDropFilesInNSScrollView::dragEnterEvent(QDragEnterEvent *event)
 {
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    DroppedPaths::offerCopy(event);
 }
 
 void DragAndDropFilesInNSScrollView::dragMoveEvent(QDragMoveEvent *event)
 {
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    DroppedPaths::offerCopy(event);
 }
 
 void DragAndDropFilesInNSScrollView::dropEvent(QDropEvent *event)
 {
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    // A drop without locations (plain text, say) leaves the list alone.
-    if (DroppedPaths::carriesLocations(event->mimeData()))
-        DroppedPaths::post(DroppedPaths::collect(event->mimeData()));
+    DroppedPaths::takeDrop(event);
 }
 
 } // namespace tonvale

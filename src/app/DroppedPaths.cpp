@@ -3,6 +3,7 @@
 
 #include "app/NotificationCenter.h"
 
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
@@ -12,6 +13,19 @@ namespace tonvale {
 bool DroppedPaths::carriesLocations(const QMimeData *data)
 {
     return data && data->hasUrls();
+}
+
+void DroppedPaths::offerCopy(QDropEvent *event)
+{
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void DroppedPaths::takeDrop(QDropEvent *event)
+{
+    offerCopy(event);
+    if (carriesLocations(event->mimeData()))
+        post(collect(event->mimeData()));
 }
 
 QStringList DroppedPaths::collect(const QMimeData *data)

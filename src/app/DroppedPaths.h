@@ -3,6 +3,7 @@
 
 #include <QStringList>
 
+class QDropEvent;
 class QMimeData;
 
 namespace tonvale {
@@ -16,6 +17,15 @@ public:
     // The local paths of the drag, in its order, keeping only those where something
     // exists that is not a folder (folders are not searched). Web addresses are skipped.
     static QStringList collect(const QMimeData *data);
+
+    // The answer both views give to a drag entering or moving over them: copy,
+    // always (QDragEnterEvent and QDragMoveEvent are QDropEvents).
+    static void offerCopy(QDropEvent *event);
+
+    // A drop on either view: accepted as a copy; when it carries locations, their
+    // paths are collected and posted. A drop without locations (plain text, say)
+    // leaves the list alone.
+    static void takeDrop(QDropEvent *event);
 
     // Posts FilesAddedByDragAndDrop with { "key": paths } on the default centre.
     static void post(const QStringList &paths);

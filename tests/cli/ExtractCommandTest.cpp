@@ -1,6 +1,8 @@
 // tonvale-cli extract run as a program: stdout holds only the written paths, every
 // refusal and failure is named on stderr, folders are touched only as promised, and
 // SIGINT/SIGTERM stop the converter and remove the folder.
+#include "CliProcess.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -37,16 +39,11 @@ struct CliRun {
 
 CliRun finish(QProcess &process)
 {
+    const tonvale::test::CliOutput output = tonvale::test::waitForCli(process);
     CliRun run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << "tonvale-cli did not finish";
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    run.err = QString::fromUtf8(process.readAllStandardError());
+    run.exitCode = output.exitCode;
+    run.out = QString::fromUtf8(output.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    run.err = QString::fromUtf8(output.err);
     return run;
 }
 
@@ -125,6 +122,15 @@ bool processGone(const QString &pidFile)
 class ExtractCommand : public ::testing::Test {
 protected:
     QString out() const { return m_dir.filePath(QStringLiteral("out")); }
+    // A text file that the intake refuses, in the test's folder.
+    QString writeNotMedia() const
+    {
+        const QString path = m_dir.filePath(QStringLiteral("notes.txt"));
+        QFile text(path);
+        EXPECT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("not a media file\n");
+        return path;
+    }
     QTemporaryDir m_dir;
 };
 
@@ -133,11 +139,7 @@ protected:
 TEST_F(ExtractCommand, WritesEveryTrackAndListsOnlyThePathsOnStdout)
 {
     // Relative paths, a namesake, a file without audio and one that is refused.
-    const QString notMedia = m_dir.filePath(QStringLiteral("notes.txt"));
-    QFile text(notMedia);
-    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
-    text.write("not a media file\n");
-    text.close();
+    const QString notMedia = writeNotMedia();
     ASSERT_TRUE(QFile::copy(media(QStringLiteral("trip-a/Trip.mkv")), m_dir.filePath(QStringLiteral("Trip.mkv"))));
 
     const CliRun run = runCli({QStringLiteral("-o"), QStringLiteral("out"), QStringLiteral("Trip.mkv"),
@@ -323,11 +325,7 @@ TEST_F(ExtractCommand, InterruptWhileProbingCreatesNothing)
 
 TEST_F(ExtractCommand, RefusedFileInTheMiddleKeepsOrderAndOneBar)
 {
-    const QString notMedia = m_dir.filePath(QStringLiteral("notes.txt"));
-    QFile text(notMedia);
-    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
-    text.write("not a media file\n");
-    text.close();
+    const QString notMedia = writeNotMedia();
 
     const CliRun run = runCli({QStringLiteral("-o"), out(), media(QStringLiteral("ac3.mkv")), notMedia,
                                media(QStringLiteral("silent.mkv")), media(QStringLiteral("mp2.mkv"))});

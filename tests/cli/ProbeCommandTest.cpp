@@ -1,5 +1,7 @@
 // tonvale-cli probe run as a program: the output contract, usage errors and bad
 // input made at test time, including file names that break naive scripts.
+#include "CliProcess.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -40,16 +42,8 @@ CliRun runCli(const QStringList &arguments, const QString &workingDirectory = {}
     if (!workingDirectory.isEmpty())
         process.setWorkingDirectory(workingDirectory);
     process.start();
-    CliRun run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << "tonvale-cli did not finish";
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
+    const tonvale::test::CliOutput output = tonvale::test::waitForCli(process);
+    CliRun run{output.exitCode, output.out, output.err, {}};
     for (const QByteArray &line : run.out.split('\n')) {
         if (line.isEmpty() || !jsonLines)
             continue;

@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <cerrno>
+#include <csignal>
 #include <iostream>
 
 namespace tonvale::test {
@@ -163,6 +165,21 @@ RunOutcome runExtraction(const QList<ExtractionJob> &jobs, const QString &output
         cancelNow();
     loop.exec();
     return outcome;
+}
+
+QByteArray quoted(const QString &path)
+{
+    return "'" + QFile::encodeName(path) + "'";
+}
+
+bool processExists(const QString &pidFile)
+{
+    QFile file(pidFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    bool ok = false;
+    const int pid = QString::fromLatin1(file.readAll()).trimmed().toInt(&ok);
+    return ok && pid > 0 && (::kill(pid, 0) == 0 || errno != ESRCH);
 }
 
 } // namespace tonvale::test

@@ -53,6 +53,13 @@ private:
 };
 
 QString fixture(const QString &name);
+
+// A path single-quoted for the fake converter scripts.
+QByteArray quoted(const QString &path);
+
+// Whether the process whose id a fake converter wrote to pidFile still exists (a
+// converter must not outlive its run); false when nothing was written.
+bool processExists(const QString &pidFile);
 QString realFfmpeg();
 QString realFfprobe();
 

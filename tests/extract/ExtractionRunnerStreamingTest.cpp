@@ -30,21 +30,6 @@ ExtractionJob jobFor(const QString &fixtureName, const QString &codec, const QSt
     return *namer.next(ExtractionSource{fixture(fixtureName), duration, {QStringLiteral("0")}, {codec}});
 }
 
-QByteArray quoted(const QString &path)
-{
-    return "'" + QFile::encodeName(path) + "'";
-}
-
-bool processExists(const QString &pidFile)
-{
-    QFile file(pidFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    bool ok = false;
-    const int pid = QString::fromLatin1(file.readAll()).trimmed().toInt(&ok);
-    return ok && pid > 0 && (::kill(pid, 0) == 0 || errno != ESRCH);
-}
-
 // Drives one streaming run from the test's own event loop.
 class StreamingRun {
 public:

@@ -37,22 +37,6 @@ QStringList entries(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
-// Whether a process of this id still exists (the converter must not outlive the run).
-bool processExists(const QString &pidFile)
-{
-    QFile file(pidFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    bool ok = false;
-    const int pid = QString::fromLatin1(file.readAll()).trimmed().toInt(&ok);
-    return ok && pid > 0 && (::kill(pid, 0) == 0 || errno != ESRCH);
-}
-
-QByteArray quoted(const QString &path)
-{
-    return "'" + QFile::encodeName(path) + "'";
-}
-
 class ExtractionRunnerTest : public ::testing::Test {
 protected:
     QString out() const { return m_dir.filePath(QStringLiteral("Extracted Audio Files")); }
