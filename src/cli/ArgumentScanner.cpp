@@ -31,4 +31,13 @@ bool ArgumentScanner::isHelp(const QString &option)
     return option == QStringLiteral("--help") || option == QStringLiteral("-h");
 }
 
+std::optional<std::chrono::milliseconds> ArgumentScanner::timeLimit(const QString &value)
+{
+    bool ok = false;
+    const double seconds = value.toDouble(&ok);
+    if (!ok || !(seconds > 0) || seconds > 86400)
+        return std::nullopt;
+    return std::chrono::milliseconds(qint64(seconds * 1000));
+}
+
 } // namespace tonvale

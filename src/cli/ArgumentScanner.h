@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <optional>
 
 namespace tonvale {
@@ -24,6 +25,10 @@ public:
     const QStringList &files() const { return m_files; }
 
     static bool isHelp(const QString &option);
+
+    // A --time-limit value: seconds above 0 and at most a day, as a duration;
+    // nothing when the text is not such a number.
+    static std::optional<std::chrono::milliseconds> timeLimit(const QString &value);
 
 private:
     QStringList m_arguments;

@@ -125,13 +125,15 @@ void yieldToConverter(ProbeBatch::Result &)
 }
 
 // --dry-run: the whole intake first, then one line per job.
-int printDryRun(const QStringList &files, const QStringList &paths, const QString &folder, bool forceMP3)
+int printDryRun(const QStringList &files, const QStringList &paths, const QString &folder, bool forceMP3,
+                std::chrono::milliseconds probeTimeLimit)
 {
     bool refused = false;
     QList<ExtractionSource> sources;
     QStringList sourceNames; // each source's FILE as given
     ProbeBatch::Options options;
     options.cancel = &interrupted;
+    options.timeLimit = probeTimeLimit;
     ProbeBatch::run(paths, options, [&](ProbeBatch::Result &&result) {
         const QString &given = files[result.index];
         if (!result.intake.taken || !result.row) {
@@ -168,7 +170,8 @@ int printDryRun(const QStringList &files, const QStringList &paths, const QStrin
 QString ExtractCommand::usage()
 {
     return QStringLiteral(
-        "Usage: tonvale-cli extract -o FOLDER [--mp3] [--replace] [--dry-run] [--] FILE...\n"
+        "Usage: tonvale-cli extract -o FOLDER [--mp3] [--replace] [--dry-run]\n"
+        "                           [--time-limit SECONDS] [--] FILE...\n"
         "  Writes every audio track of each FILE to \"FOLDER/<name> <n>.<ext>\", copied as\n"
         "  is (the extension follows the codec) or, with --mp3, encoded to MP3. FOLDER is\n"
         "  created; its parent must exist. Files the desktop application would refuse are\n"
@@ -180,6 +183,8 @@ QString ExtractCommand::usage()
         "                       FOLDER is an error and nothing is touched)\n"
         "  --dry-run            print one line of JSON per job, {\"file\", \"arguments\"}\n"
         "                       with the exact converter arguments; create nothing\n"
+        "  --time-limit SECONDS a probe still running then is stopped and the file\n"
+        "                       refused (default: 20)\n"
         "  --                   every later argument is a FILE, even one starting with -\n"
         "  Exit status: 0 every file taken and every track written, 1 a file refused or\n"
         "  a job failed, 2 usage error, 130 interrupted (FOLDER is removed).\n");
@@ -191,6 +196,7 @@ int ExtractCommand::run(const QStringList &arguments)
     bool forceMP3 = false;
     bool replace = false;
     bool dryRun = false;
+    std::chrono::milliseconds probeTimeLimit = FileProbe::defaultTimeLimit;
     ArgumentScanner scanner(arguments);
     while (const std::optional<QString> option = scanner.nextOption()) {
         if (ArgumentScanner::isHelp(*option)) {
@@ -209,6 +215,12 @@ int ExtractCommand::run(const QStringList &arguments)
             replace = true;
         } else if (*option == QStringLiteral("--dry-run")) {
             dryRun = true;
+        } else if (*option == QStringLiteral("--time-limit")) {
+            const std::optional<QString> value = scanner.takeValue();
+            const auto limit = value ? ArgumentScanner::timeLimit(*value) : std::nullopt;
+            if (!limit)
+                return usageError(QStringLiteral("--time-limit needs a number of seconds above 0"));
+            probeTimeLimit = *limit;
         } else {
             return usageError(QStringLiteral("unknown option %1").arg(*option));
         }
@@ -239,7 +251,7 @@ int ExtractCommand::run(const QStringList &arguments)
         paths.append(ProbeCommand::absolutePath(file));
 
     if (dryRun)
-        return printDryRun(files, paths, folder, forceMP3);
+        return printDryRun(files, paths, folder, forceMP3, probeTimeLimit);
 
     // Intake and extraction overlap: the probe batch runs on a thread of its own and
     // hands each file, in argument order, to this thread, which names its job and
@@ -294,6 +306,7 @@ int ExtractCommand::run(const QStringList &arguments)
         ProbeBatch::Options options;
         options.cancel = &interrupted;
         options.onWorker = &yieldToConverter;
+        options.timeLimit = probeTimeLimit;
         ProbeBatch::run(paths, options, [&](ProbeBatch::Result &&result) {
             IntakeOutcome outcome;
             outcome.index = result.index;

@@ -68,10 +68,10 @@ int ProbeCommand::run(const QStringList &arguments)
                     return usageError(QStringLiteral("--workers needs a whole number of at least 1"));
                 options.workers = workers;
             } else {
-                const double seconds = value->toDouble(&ok);
-                if (!ok || !(seconds > 0) || seconds > 86400)
+                const auto limit = ArgumentScanner::timeLimit(*value);
+                if (!limit)
                     return usageError(QStringLiteral("--time-limit needs a number of seconds above 0"));
-                options.timeLimit = std::chrono::milliseconds(qint64(seconds * 1000));
+                options.timeLimit = *limit;
             }
         } else {
             return usageError(QStringLiteral("unknown option %1").arg(*option));

@@ -283,17 +283,17 @@ TEST_F(ExtractCommand, InterruptStopsTheConverterAndRemovesTheFolder)
         startCli(process, {QStringLiteral("-o"), out(), media(QStringLiteral("long.mkv"))}, resources.environment());
         QElapsedTimer waited;
         waited.start();
-        while (!QFile::exists(pidFile) && waited.elapsed() < 20000)
+        while (!(QFile::exists(pidFile) && QFileInfo(out()).isDir()) && waited.elapsed() < 60000)
             QThread::msleep(20);
         ASSERT_TRUE(QFile::exists(pidFile));
-        QThread::msleep(300);
         ASSERT_TRUE(QFileInfo(out()).isDir());
 
         QElapsedTimer stopping;
         stopping.start();
         ::kill(pid_t(process.processId()), signal);
         const CliRun run = finish(process);
-        EXPECT_LT(stopping.elapsed(), 2000);
+        // Well under the 30 s the converter would otherwise take, even on a loaded machine.
+        EXPECT_LT(stopping.elapsed(), 10000);
         EXPECT_EQ(run.exitCode, 130) << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_TRUE(run.err.contains(QStringLiteral("interrupted")));
@@ -306,14 +306,14 @@ TEST_F(ExtractCommand, InterruptWhileProbingCreatesNothing)
 {
     FakeResources resources;
     const QString marker = m_dir.filePath(QStringLiteral("probing"));
-    // A slow sniffer: the signal arrives before any converter could start.
-    resources.script(QStringLiteral("sniffer"), "touch " + quoted(marker) + "\nsleep 1\nexec " + quoted(buildTool("sniffer")) + " \"$@\"");
+    // A sniffer that never answers by itself: the signal arrives before any converter could start.
+    resources.script(QStringLiteral("sniffer"), "touch " + quoted(marker) + "\nsleep 60\nexec " + quoted(buildTool("sniffer")) + " \"$@\"");
     resources.script(QStringLiteral("creator"), "exec " + quoted(buildTool("creator")) + " \"$@\"");
     QProcess process;
     startCli(process, {QStringLiteral("-o"), out(), media(QStringLiteral("ac3.mkv"))}, resources.environment());
     QElapsedTimer waited;
     waited.start();
-    while (!QFile::exists(marker) && waited.elapsed() < 20000)
+    while (!QFile::exists(marker) && waited.elapsed() < 60000)
         QThread::msleep(20);
     ASSERT_TRUE(QFile::exists(marker));
     ::kill(pid_t(process.processId()), SIGINT);
@@ -354,15 +354,18 @@ TEST_F(ExtractCommand, FirstConverterRunsWhileLaterFilesAreProbed)
     FakeResources resources;
     const QString converting = m_dir.filePath(QStringLiteral("converting"));
     const QString noOverlap = m_dir.filePath(QStringLiteral("no-overlap"));
-    // The last file's probe waits (up to 10 s) for the first converter to start; if the
+    // The last file's probe waits (up to 60 s) for the first converter to start; if the
     // converter only started after the whole intake, the wait runs out and says so.
+    // Its own time limit stays well above that wait, also on a loaded machine where the
+    // later probes, which yield to the converter, get little of the processor.
     resources.script(QStringLiteral("sniffer"),
-                     "case \"$*\" in *mp2.mkv*) n=0; while [ ! -e " + quoted(converting) + " ] && [ $n -lt 100 ]; do"
+                     "case \"$*\" in *mp2.mkv*) n=0; while [ ! -e " + quoted(converting) + " ] && [ $n -lt 600 ]; do"
                      " sleep 0.1; n=$((n+1)); done; [ -e " + quoted(converting) + " ] || touch " + quoted(noOverlap)
                      + ";; esac\nexec " + quoted(buildTool("sniffer")) + " \"$@\"");
     resources.script(QStringLiteral("creator"), "touch " + quoted(converting) + "\nexec " + quoted(buildTool("creator")) + " \"$@\"");
 
-    const CliRun run = runCli({QStringLiteral("-o"), out(), media(QStringLiteral("ac3.mkv")), media(QStringLiteral("eac3.mkv")),
+    const CliRun run = runCli({QStringLiteral("--time-limit"), QStringLiteral("300"), QStringLiteral("-o"), out(),
+                               media(QStringLiteral("ac3.mkv")), media(QStringLiteral("eac3.mkv")),
                                media(QStringLiteral("mp2.mkv"))},
                               resources.environment());
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -378,7 +381,7 @@ TEST_F(ExtractCommand, InterruptAfterAJobWhileLaterFilesAreProbedRemovesTheFolde
     const QString probing = m_dir.filePath(QStringLiteral("probing"));
     // The second file's probe is slow; the first file's converter has ended by then.
     resources.script(QStringLiteral("sniffer"), "case \"$*\" in *mp2.mkv*) touch " + quoted(probing)
-                                                    + "; sleep 3;; esac\nexec " + quoted(buildTool("sniffer")) + " \"$@\"");
+                                                    + "; sleep 60;; esac\nexec " + quoted(buildTool("sniffer")) + " \"$@\"");
     resources.script(QStringLiteral("creator"),
                      quoted(buildTool("creator")) + " \"$@\"\nstatus=$?\ntouch " + quoted(converted) + "\nexit $status");
     QProcess process;
@@ -386,7 +389,7 @@ TEST_F(ExtractCommand, InterruptAfterAJobWhileLaterFilesAreProbedRemovesTheFolde
              resources.environment());
     QElapsedTimer waited;
     waited.start();
-    while (!(QFile::exists(converted) && QFile::exists(probing)) && waited.elapsed() < 20000)
+    while (!(QFile::exists(converted) && QFile::exists(probing)) && waited.elapsed() < 60000)
         QThread::msleep(20);
     ASSERT_TRUE(QFile::exists(converted));
     EXPECT_TRUE(QFile::exists(out() + QStringLiteral("/ac3 1.ac3")));
@@ -406,14 +409,14 @@ TEST_F(ExtractCommand, InterruptBeforeAnyJobLeavesAFolderToBeReplacedAsItWas)
     file.close();
     FakeResources resources;
     const QString marker = m_dir.filePath(QStringLiteral("probing"));
-    resources.script(QStringLiteral("sniffer"), "touch " + quoted(marker) + "\nsleep 1\nexec " + quoted(buildTool("sniffer")) + " \"$@\"");
+    resources.script(QStringLiteral("sniffer"), "touch " + quoted(marker) + "\nsleep 60\nexec " + quoted(buildTool("sniffer")) + " \"$@\"");
     resources.script(QStringLiteral("creator"), "exec " + quoted(buildTool("creator")) + " \"$@\"");
     QProcess process;
     startCli(process, {QStringLiteral("--replace"), QStringLiteral("-o"), out(), media(QStringLiteral("ac3.mkv"))},
              resources.environment());
     QElapsedTimer waited;
     waited.start();
-    while (!QFile::exists(marker) && waited.elapsed() < 20000)
+    while (!QFile::exists(marker) && waited.elapsed() < 60000)
         QThread::msleep(20);
     ASSERT_TRUE(QFile::exists(marker));
     ::kill(pid_t(process.processId()), SIGINT);

@@ -60,6 +60,14 @@ QString fixture(const QString &name)
     return QDir(QStringLiteral(TONVALE_EXTRACT_FIXTURES)).filePath(name);
 }
 
+QStringList linesOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 QString realFfmpeg()
 {
     return QDir(QStringLiteral(TONVALE_TEST_BUILD_RESOURCES)).filePath(QStringLiteral("creator"));

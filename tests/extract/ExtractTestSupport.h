@@ -54,6 +54,9 @@ private:
 
 QString fixture(const QString &name);
 
+// The lines of a text file (a fake converter's log); empty when there is none.
+QStringList linesOf(const QString &path);
+
 // A path single-quoted for the fake converter scripts.
 QByteArray quoted(const QString &path);
 

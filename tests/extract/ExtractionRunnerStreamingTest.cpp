@@ -186,8 +186,8 @@ TEST_F(ExtractionRunnerStreamingTest, CancelWhileWaitingForAJob)
         QElapsedTimer cancelling;
         cancelling.start();
         run.runner.cancel();
-        ASSERT_TRUE(run.waitForReport(5000));
-        EXPECT_LT(cancelling.elapsed(), 500);
+        ASSERT_TRUE(run.waitForReport(30000));
+        EXPECT_LT(cancelling.elapsed(), 10000);
         EXPECT_TRUE(run.report->cancelled);
         EXPECT_TRUE(QFile::exists(out() + QStringLiteral("/keep.txt")));
         EXPECT_FALSE(run.runner.addJob(job, 0));
@@ -205,8 +205,8 @@ TEST_F(ExtractionRunnerStreamingTest, CancelWhileWaitingForAJob)
         QElapsedTimer cancelling;
         cancelling.start();
         run.runner.cancel();
-        ASSERT_TRUE(run.waitForReport(5000));
-        EXPECT_LT(cancelling.elapsed(), 500);
+        ASSERT_TRUE(run.waitForReport(30000));
+        EXPECT_LT(cancelling.elapsed(), 10000);
         EXPECT_TRUE(run.report->cancelled);
         EXPECT_TRUE(run.report->writtenFiles.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(out()));
@@ -219,7 +219,9 @@ TEST_F(ExtractionRunnerStreamingTest, CancelDuringAJobStopsTheConverter)
 {
     FakeResources resources;
     const QString pidFile = file("converter.pid");
-    resources.setCreatorScript("echo $$ > " + quoted(pidFile) + "\nexec " + quoted(realFfmpeg()) + " -re \"$@\"");
+    const QString starts = file("starts.log");
+    resources.setCreatorScript("echo \"$2\" >> " + quoted(starts) + "\necho $$ > " + quoted(pidFile) + "\nexec "
+                               + quoted(realFfmpeg()) + " -re \"$@\"");
     const ExtractionJob job = jobFor(QStringLiteral("long.mkv"), QStringLiteral("flac"), out(), 30);
     const ExtractionJob later = jobFor(QStringLiteral("ac3.mkv"), QStringLiteral("ac3"), out());
 
@@ -234,13 +236,14 @@ TEST_F(ExtractionRunnerStreamingTest, CancelDuringAJobStopsTheConverter)
     QElapsedTimer cancelling;
     cancelling.start();
     run.runner.cancel();
-    ASSERT_TRUE(run.waitForReport(5000));
-    EXPECT_LT(cancelling.elapsed(), 1500);
+    ASSERT_TRUE(run.waitForReport(30000));
+    EXPECT_LT(cancelling.elapsed(), 10000); // not the 30 s the converter would take
     EXPECT_TRUE(run.report->cancelled);
     EXPECT_TRUE(run.report->writtenFiles.isEmpty());
     EXPECT_TRUE(run.report->failedJobs.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(out()));
     EXPECT_FALSE(processExists(pidFile));
+    EXPECT_EQ(linesOf(starts), QStringList{job.filePath}) << "the queued job started after the cancel";
     expectOneBar(run.progress);
     EXPECT_LT(run.progress.last(), 50.0);
 }
@@ -254,7 +257,7 @@ TEST_F(ExtractionRunnerStreamingTest, SetupErrorsEndTheRunBeforeAnyJob)
         StreamingRun run;
         ASSERT_TRUE(run.runner.startStreaming(out(), false, {job.filePath}, 1));
         // The run ends without waiting for jobs; later ones are refused.
-        ASSERT_TRUE(run.waitForReport(5000));
+        ASSERT_TRUE(run.waitForReport(30000));
         ASSERT_TRUE(run.report->setupError.has_value());
         EXPECT_TRUE(run.report->setupError->contains(QStringLiteral("creator")));
         EXPECT_FALSE(run.runner.addJob(job, 0));
@@ -267,7 +270,7 @@ TEST_F(ExtractionRunnerStreamingTest, SetupErrorsEndTheRunBeforeAnyJob)
         ASSERT_TRUE(QFile::copy(fixture(QStringLiteral("ac3.mkv")), input));
         StreamingRun run;
         ASSERT_TRUE(run.runner.startStreaming(out(), true, {job.filePath, input}, 2));
-        ASSERT_TRUE(run.waitForReport(5000));
+        ASSERT_TRUE(run.waitForReport(30000));
         ASSERT_TRUE(run.report->setupError.has_value());
         EXPECT_TRUE(run.report->setupError->contains(QStringLiteral("holds the input")));
         EXPECT_TRUE(QFile::exists(input));

@@ -153,8 +153,12 @@ TEST_F(ExtractionRunnerTest, EmptyJobListMakesAnEmptyFolder)
 TEST_F(ExtractionRunnerTest, FailedConvertersAreReportedWithTheirComplaint)
 {
     FakeResources resources;
-    // Real converter for every input but one, which the file-size limit cuts short.
-    resources.setCreatorScript("case \"$2\" in *pcm_s32le*) ulimit -f 8;; esac\nexec " + quoted(realFfmpeg()) + " \"$@\"");
+    // Real converter for every input but two: the file-size limit cuts one short, and
+    // the other's converter writes its whole output but then exits with an error.
+    resources.setCreatorScript("case \"$2\" in\n"
+                               "  *pcm_s32le*) ulimit -f 8;;\n"
+                               "  *eac3*) " + quoted(realFfmpeg()) + " \"$@\"; exit 1;;\n"
+                               "esac\nexec " + quoted(realFfmpeg()) + " \"$@\"");
 
     const QList<ExtractionSource> sources{
         source(QStringLiteral("ac3.mkv"), {QStringLiteral("0")}, {QStringLiteral("ac3")}),
@@ -162,6 +166,7 @@ TEST_F(ExtractionRunnerTest, FailedConvertersAreReportedWithTheirComplaint)
         source(QStringLiteral("flac.mkv"), {QStringLiteral("9")}, {QStringLiteral("flac")}),
         source(QStringLiteral("pcm_s32le.mkv"), {QStringLiteral("0")}, {QStringLiteral("pcm_s32le")}),
         source(QStringLiteral("mp2.mkv"), {QStringLiteral("0")}, {QStringLiteral("mp2")}),
+        source(QStringLiteral("eac3.mkv"), {QStringLiteral("0")}, {QStringLiteral("eac3")}),
     };
     const RunOutcome run = runExtraction(jobsFor(sources, out(), false), out(), false);
     ASSERT_TRUE(run.report.has_value());
@@ -169,7 +174,7 @@ TEST_F(ExtractionRunnerTest, FailedConvertersAreReportedWithTheirComplaint)
     EXPECT_FALSE(report.succeeded());
     EXPECT_FALSE(report.cancelled);
     EXPECT_EQ(report.writtenFiles, QStringList({out() + QStringLiteral("/ac3 1.ac3"), out() + QStringLiteral("/mp2 1.mp2")}));
-    ASSERT_EQ(report.failedJobs.size(), 2);
+    ASSERT_EQ(report.failedJobs.size(), 3);
 
     const auto &badMap = report.failedJobs.at(0);
     EXPECT_EQ(badMap.filePath, fixture(QStringLiteral("flac.mkv")));
@@ -180,7 +185,12 @@ TEST_F(ExtractionRunnerTest, FailedConvertersAreReportedWithTheirComplaint)
 
     const auto &tooBig = report.failedJobs.at(1);
     EXPECT_EQ(tooBig.filePath, fixture(QStringLiteral("pcm_s32le.mkv")));
-    EXPECT_FALSE(tooBig.reason.isEmpty());
+    EXPECT_EQ(tooBig.reason, QStringLiteral("The converter was stopped by a signal before it finished."));
+
+    // A whole output does not make up for the converter's own verdict.
+    const auto &complained = report.failedJobs.at(2);
+    EXPECT_EQ(complained.filePath, fixture(QStringLiteral("eac3.mkv")));
+    EXPECT_EQ(complained.reason, QStringLiteral("The converter exited with status 1."));
 }
 
 TEST_F(ExtractionRunnerTest, ConverterThatWritesNothingOrOnlyProgressFails)
@@ -261,9 +271,11 @@ TEST_F(ExtractionRunnerTest, CancelDuringAJobStopsTheConverterAndRemovesTheFolde
 {
     FakeResources resources;
     const QString pidFile = m_dir.filePath(QStringLiteral("converter.pid"));
-    // The real converter, held to the input's own pace so that there is time to cancel.
-    resources.setCreatorScript("case \"$2\" in *long*) echo $$ > " + quoted(pidFile) + ";; esac\nexec "
-                               + quoted(realFfmpeg()) + " -re \"$@\"");
+    const QString starts = m_dir.filePath(QStringLiteral("starts.log"));
+    // The real converter, held to the input's own pace so that there is time to cancel;
+    // every start is logged with the input it was given.
+    resources.setCreatorScript("echo \"$2\" >> " + quoted(starts) + "\ncase \"$2\" in *long*) echo $$ > "
+                               + quoted(pidFile) + ";; esac\nexec " + quoted(realFfmpeg()) + " -re \"$@\"");
     const QList<ExtractionSource> sources{
         source(QStringLiteral("ac3.mkv"), {QStringLiteral("0")}, {QStringLiteral("ac3")}),
         source(QStringLiteral("long.mkv"), {QStringLiteral("0")}, {QStringLiteral("flac")}, 30),
@@ -280,12 +292,17 @@ TEST_F(ExtractionRunnerTest, CancelDuringAJobStopsTheConverterAndRemovesTheFolde
     EXPECT_TRUE(run.report->writtenFiles.isEmpty());
     EXPECT_TRUE(run.report->failedJobs.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(out()));
-    EXPECT_LT(run.cancelToFinishedMs, 1500);
+    // Well under the 30 s the second converter would otherwise take.
+    EXPECT_LT(run.cancelToFinishedMs, 10000);
     ASSERT_TRUE(QFile::exists(pidFile));
     EXPECT_FALSE(processExists(pidFile));
-    // The third job never started: no progress from its slice.
+    // The third job never started: its converter was never run, and the bar never
+    // reached the third slice, which begins where a whole second job would end. (A
+    // converter started after the cancel may be stopped before it can log anything;
+    // the bar shows that start all the same.)
+    EXPECT_EQ(linesOf(starts), QStringList({fixture(QStringLiteral("ac3.mkv")), fixture(QStringLiteral("long.mkv"))}));
     for (const double value : run.progress)
-        EXPECT_LT(value, 200.0 / 3.0);
+        EXPECT_LT(value, 60.0) << "the second job was cancelled early in its slice";
 }
 
 TEST_F(ExtractionRunnerTest, CancelBeforeTheFirstConverterStillStopsTheRun)
@@ -303,7 +320,7 @@ TEST_F(ExtractionRunnerTest, CancelBeforeTheFirstConverterStillStopsTheRun)
     ASSERT_TRUE(run.report.has_value());
     EXPECT_TRUE(run.report->cancelled);
     EXPECT_FALSE(QFileInfo::exists(out()));
-    EXPECT_LT(run.milliseconds, 2000);
+    EXPECT_LT(run.milliseconds, 10000); // not the 30 s of a converter that ran
     EXPECT_FALSE(processExists(pidFile));
 }
 
@@ -335,7 +352,7 @@ TEST_F(ExtractionRunnerTest, DestroyingARunningRunnerStopsItsConverter)
         EXPECT_FALSE(finished);
         clock.start();
     }
-    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_LT(clock.elapsed(), 10000); // not the 30 s the converter would take
     EXPECT_FALSE(processExists(pidFile));
     EXPECT_FALSE(QFileInfo::exists(out()));
 }

@@ -5,6 +5,7 @@
 #include <boost/system/system_error.hpp>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -220,8 +221,13 @@ TEST(JSONRobustness, MaxDepthTreesCompareSerializeMergeAndDestroy)
 TEST(JSONTestSuite, AcceptsRejectsAndSurvives)
 {
     const std::filesystem::path folder = std::filesystem::path(TONVALE_TEST_SHARED_DIR) / "json-test-suite" / "test_parsing";
-    if (!std::filesystem::is_directory(folder))
+    if (!std::filesystem::is_directory(folder)) {
+        // A user's clone has no cases beside it; continuous integration always does,
+        // and says so, so that a lost folder cannot pass as a skipped test.
+        if (std::getenv("TONVALE_REQUIRE_JSON_TEST_SUITE"))
+            FAIL() << "No JSON test suite at " << folder << ", but TONVALE_REQUIRE_JSON_TEST_SUITE is set";
         GTEST_SKIP() << "No JSON test suite at " << folder << "; parsing cases not run";
+    }
 
     std::size_t files = 0;
     for (const auto &entry : std::filesystem::directory_iterator(folder)) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 using namespace tonvale;
 
@@ -113,6 +115,29 @@ TEST(JSONHandBuilt, OutputParsesBackWithControlCharacters)
     const JSON back = JSON::parseData(*text);
     EXPECT_EQ(back, doc);
     EXPECT_EQ(back[awkward].stringValue(), awkward);
+}
+
+TEST(JSONHandBuilt, EveryControlByteIsEscapedAndParsesBack)
+{
+    // Each byte a JSON string may not hold raw, plus DEL, quotes, backslashes and
+    // text beyond ASCII, as keys and as values.
+    std::vector<std::string> texts;
+    for (int byte = 0x00; byte <= 0x1f; ++byte)
+        texts.push_back(std::string("a") + char(byte) + "b");
+    texts.push_back("a\x7f" "b");
+    texts.push_back("\"quoted\" \\back\\slash\\");
+    texts.push_back("Gr\u00fc\u00dfe \u2603 \U0001d11e caf\u00e9");
+    for (const std::string &text : texts) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        const JSON doc = JSON::dictionaryLiteral({{text, text}, {"list", JSON::arrayLiteral({text})}});
+        const auto written = handBuilt(doc);
+        ASSERT_TRUE(written.has_value());
+        for (const char c : *written)
+            EXPECT_GE(static_cast<unsigned char>(c), 0x20) << "raw control byte in " << testing::PrintToString(*written);
+        const JSON back = JSON::parseData(*written);
+        EXPECT_EQ(back, doc);
+        EXPECT_EQ(back[text].stringValue(), text);
+    }
 }
 
 TEST(JSONHandBuilt, DepthBudget)

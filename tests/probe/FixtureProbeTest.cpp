@@ -87,11 +87,14 @@ TEST(FixtureProbe, ContainerTagsAndAudioTrackIds)
 {
     const FileProbe tagged(test::fixture(QStringLiteral("tagged.mp4")));
     QStringList values;
-    for (const MetadataEntry &entry : tagged.metadata())
-        values.append(entry.key + QLatin1Char('=') + entry.value);
+    for (const MetadataEntry &entry : tagged.metadata()) {
+        // The muxer's own version follows "Lavf" and changes with each FFmpeg release.
+        const bool muxerVersion = entry.key == QStringLiteral("Encoder") && entry.value.startsWith(QStringLiteral("Lavf"));
+        values.append(entry.key + QLatin1Char('=') + (muxerVersion ? QStringLiteral("Lavf") : entry.value));
+    }
     EXPECT_EQ(values.join(QLatin1Char('|')).toStdString(),
               "Title=Fixture Title|Tagline=A short description|Synopsis=A longer synopsis|Release Date=2019|"
-              "Genre=Documentary|HD=Yes|Media Kind=Movie|Composer=Some Composer|Rating=|Encoder=Lavf59.27.100|"
+              "Genre=Documentary|HD=Yes|Media Kind=Movie|Composer=Some Composer|Rating=|Encoder=Lavf|"
               "Copyright=(c) Nobody|Comment=Made for tests");
 
     const FileRow many = FileRow::fromProbe(FileProbe(test::fixture(QStringLiteral("many-audio.mkv"))));

@@ -108,6 +108,6 @@ TEST(ProbeBatch, CancelStopsAProbeThatIsRunning)
     int delivered = 0;
     ProbeBatch::run(QStringList{fifo}, options, [&](ProbeBatch::Result &&) { ++delivered; });
     canceller.join();
-    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_LT(clock.elapsed(), 15000); // well under the probe's own 30 s limit
     EXPECT_EQ(delivered, 0);
 }

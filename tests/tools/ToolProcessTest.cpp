@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 using namespace tonvale;
@@ -28,6 +29,44 @@ protected:
 
     QTemporaryDir m_dir;
 };
+
+// Whether a process still runs; a zombie (ended, not yet reaped by whoever inherited
+// it) counts as gone.
+bool processRuns(int pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    const qsizetype afterName = text.lastIndexOf(')');
+    return afterName >= 0 && afterName + 2 < text.size() && text.at(afterName + 2) != 'Z';
+}
+
+// The pid a tool wrote to `path`, read once the file holds a whole line.
+int waitForPid(const QString &path)
+{
+    const auto limit = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < limit) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray text = file.readAll();
+            if (text.endsWith('\n'))
+                return text.trimmed().toInt();
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    return 0;
+}
+
+// Signals reach the group at once, but the kernel may take a moment to end the
+// processes in it; a stopped process is gone well before this limit.
+bool goneSoon(int pid)
+{
+    const auto limit = std::chrono::steady_clock::now() + 10s;
+    while (processRuns(pid) && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(10ms);
+    return !processRuns(pid);
+}
 
 } // namespace
 
@@ -108,16 +147,23 @@ TEST_F(FakeTools, OutputLargerThanAPipeIsReadWhole)
 
 TEST_F(FakeTools, StandardErrorArrivesInChunksWhileTheToolRuns)
 {
+    // The tool writes its next piece only once the caller has seen the one before,
+    // so the pieces can only come while it runs, one read each.
+    const QString acks = m_dir.filePath(QStringLiteral("ack"));
     ToolRequest request;
     request.program = script(QStringLiteral("progress"),
-                             "for i in 1 2 3; do printf 'time=00:00:0%s.00\\r' $i >&2; sleep 0.2; done");
+                             "for i in 1 2 3; do printf 'time=00:00:0%s.00\\r' $i >&2;"
+                             " while [ ! -e '" + QFile::encodeName(acks) + "'$i ]; do sleep 0.01; done; done");
     request.standardError = ToolRequest::Channel::Capture;
+    request.timeLimit = 120s;
     QList<QByteArray> chunks;
-    request.onStandardError = [&](const QByteArray &chunk) { chunks << chunk; };
+    request.onStandardError = [&](const QByteArray &chunk) {
+        chunks << chunk;
+        QFile(acks + QString::number(chunks.size())).open(QIODevice::WriteOnly);
+    };
     const ToolResult result = ToolProcess::run(request);
-    ASSERT_TRUE(result.succeeded());
-    EXPECT_GE(chunks.size(), 3); // one per write, not one lump at the end
-    EXPECT_EQ(chunks.join(), QByteArray("time=00:00:01.00\rtime=00:00:02.00\rtime=00:00:03.00\r"));
+    ASSERT_TRUE(result.succeeded()) << ToolProcess::outcomeName(result.outcome).toStdString();
+    EXPECT_EQ(chunks, QList<QByteArray>({"time=00:00:01.00\r", "time=00:00:02.00\r", "time=00:00:03.00\r"}));
 }
 
 TEST_F(FakeTools, ArgumentsReachTheToolUntouched)
@@ -138,39 +184,63 @@ TEST_F(FakeTools, ArgumentsReachTheToolUntouched)
     EXPECT_EQ(received, arguments);
 }
 
-TEST_F(FakeTools, TimeLimitKillsAHangingTool)
+TEST_F(FakeTools, TimeLimitAndCancelStopTheWholeProcessGroup)
 {
-    ToolRequest request;
-    request.program = script(QStringLiteral("hang"), "exec sleep 30");
-    request.timeLimit = 300ms;
-    QElapsedTimer clock;
-    clock.start();
-    const ToolResult result = ToolProcess::run(request);
-    EXPECT_EQ(result.outcome, ToolResult::Outcome::TimedOut);
-    EXPECT_LT(clock.elapsed(), 5000);
-    EXPECT_FALSE(result.succeeded());
-}
+    // Each tool starts a child of its own and writes the child's pid; the tool that
+    // ignores the polite request (and lets its child ignore it too) is killed after
+    // the grace period. Neither the tool nor anything it started may outlive the run.
+    const QString childPid = m_dir.filePath(QStringLiteral("child.pid"));
+    const QString toolPid = m_dir.filePath(QStringLiteral("tool.pid"));
+    const QByteArray record = "echo $$ > '" + QFile::encodeName(toolPid) + "'; echo $! > '" + QFile::encodeName(childPid) + "'";
+    const QByteArray polite = "sleep 30 & " + record + "; wait";
+    const QByteArray stubborn = "trap '' TERM; sleep 30 & " + record + "; wait; sleep 30";
 
-TEST_F(FakeTools, CancelFromAnotherThreadStopsTheTool)
-{
-    // A tool that ignores the polite request is killed after the grace period.
-    for (const QByteArray &body : {QByteArray("exec sleep 30"), QByteArray("trap '' TERM; sleep 30 & wait; sleep 30")}) {
-        SCOPED_TRACE(body.constData());
+    struct Case {
+        const char *what;
+        QByteArray body;
+        bool byCancel;
+        ToolResult::Outcome outcome;
+    };
+    const Case cases[] = {
+        {"time limit", polite, false, ToolResult::Outcome::TimedOut},
+        {"time limit, TERM ignored", stubborn, false, ToolResult::Outcome::TimedOut},
+        {"cancel", polite, true, ToolResult::Outcome::Cancelled},
+        {"cancel, TERM ignored", stubborn, true, ToolResult::Outcome::Cancelled},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(childPid);
+        QFile::remove(toolPid);
         std::atomic<bool> cancel = false;
         ToolRequest request;
-        request.program = script(QStringLiteral("slow"), body);
-        request.cancel = &cancel;
+        request.program = script(QStringLiteral("slow"), c.body);
         request.terminateGrace = 300ms;
+        if (c.byCancel) {
+            request.cancel = &cancel;
+            request.timeLimit = 120s;
+        } else {
+            request.timeLimit = 2s;
+        }
+        int tool = 0;
+        int child = 0;
+        // Cancel once both processes are known to run, whatever the machine's load.
         std::thread canceller([&] {
-            std::this_thread::sleep_for(200ms);
-            cancel = true;
+            tool = waitForPid(toolPid);
+            child = waitForPid(childPid);
+            if (c.byCancel)
+                cancel = true;
         });
         QElapsedTimer clock;
         clock.start();
         const ToolResult result = ToolProcess::run(request);
         canceller.join();
-        EXPECT_EQ(result.outcome, ToolResult::Outcome::Cancelled);
-        EXPECT_LT(clock.elapsed(), 1500);
+        EXPECT_EQ(result.outcome, c.outcome) << ToolProcess::outcomeName(result.outcome).toStdString();
+        EXPECT_FALSE(result.succeeded());
+        EXPECT_LT(clock.elapsed(), 25000); // not the 30 s the tool would take
+        ASSERT_GT(tool, 0);
+        ASSERT_GT(child, 0);
+        EXPECT_TRUE(goneSoon(tool));
+        EXPECT_TRUE(goneSoon(child)) << "the tool's child " << child << " outlived the run";
     }
 }
 
