@@ -8,7 +8,7 @@
 #include "app/SavePanel.h"
 #include "app/SheetDialog.h"
 #include "app/Snapshot.h"
-#include "probe/ProbeBatch.h"
+#include "tools/Diagnostics.h"
 #include "tools/Resources.h"
 
 #include "ui_HelpWindow.h"
@@ -22,31 +22,10 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QSettings>
-#include <QThread>
 
-#include <cerrno>
 #include <cmath>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 namespace tonvale {
-
-namespace {
-
-// Intake work yields the processor to the window: the calling thread, the pool threads
-// it creates and the probe and converter processes they start all inherit this
-// thread's nice value, so a busy machine still repaints the sheet promptly.
-void yieldToInterface()
-{
-    const pid_t thread = gettid();
-    errno = 0;
-    const int current = getpriority(PRIO_PROCESS, id_t(thread));
-    if (errno == 0)
-        setpriority(PRIO_PROCESS, id_t(thread), std::min(current + 5, 19));
-}
-
-} // namespace
 
 AppDelegate::AppDelegate(QObject *parent)
     : QObject(parent)
@@ -60,13 +39,9 @@ AppDelegate::AppDelegate(QObject *parent)
 
 AppDelegate::~AppDelegate()
 {
-    if (intakeThread_) {
-        // Closing the window mid-intake: start no further file, let the running ones end.
-        intakeStop_ = true;
-        intakeThread_->wait();
-        delete intakeThread_;
-        intakeThread_ = nullptr;
-    }
+    // Closing the window mid-intake: no further file is started and the running
+    // probes stop; the pipeline waits for its thread when it goes.
+    intake_.cancel();
     // The sheets and dialogs are children of the window and go with it.
     window_.reset();
 }
@@ -298,7 +273,7 @@ void AppDelegate::addFiles(const QList<QUrl> &locations)
 {
     // The progress sheet serves one run at a time: files given during an extraction
     // wait for it, as they wait for an intake.
-    if (intakeThread_ || extractionRunner_.isRunning()) {
+    if (intake_.isRunning() || extractionRunner_.isRunning()) {
         pendingIntakes_.append(locations);
         return;
     }
@@ -318,41 +293,33 @@ void AppDelegate::startIntake(const QList<QUrl> &locations)
         paths.append(location.isLocalFile() ? location.toLocalFile() : location.toString());
         names.append(location.fileName());
     }
-    const qsizetype count = paths.size();
+    intake_.start(paths, intakePipelineOptions(),
+                  [this, names](IntakePipeline::File &&file) {
+                      takeIntakeResult(file.index, names.size(), names.value(file.index),
+                                       file.taken() ? std::move(file.row) : std::nullopt);
+                  },
+                  [this] { finishIntake(); });
+    updateSaveCommands();
+}
 
-    ProbeBatch::Options options;
+IntakePipeline::Options AppDelegate::intakePipelineOptions()
+{
+    IntakePipeline::Options options;
     options.workers = intakeOptions_.workers;
     options.timeLimit = intakeOptions_.probeTimeLimit;
-    options.cancel = &intakeStop_;
+    // Intake work yields the processor to the window: the intake thread, its pool
+    // threads and the probe and converter processes they start all inherit the lower
+    // priority, so a busy machine still repaints the sheet promptly.
+    options.niceIncrement = 5;
     // The snapshot is rendered on the worker that probed the file, in that worker's
     // own folder, so pictures of files probed side by side never overwrite each other.
     SnapshotWorkspace *workspace = &snapshotWorkspace_;
-    const std::atomic<bool> *stop = &intakeStop_;
     const auto snapshotLimit = intakeOptions_.snapshotTimeLimit;
-    options.onWorker = [workspace, stop, snapshotLimit](ProbeBatch::Result &result) {
+    options.onWorker = [workspace, stop = intake_.cancelFlag(), snapshotLimit](ProbeBatch::Result &result) {
         if (result.intake.taken && result.row)
             result.row->snapShot = Snapshot::make(result.probe, workspace->folderForCurrentThread(), snapshotLimit, stop);
     };
-
-    intakeStop_ = false;
-    intakeThread_ = QThread::create([this, paths, names, count, options] {
-        yieldToInterface();
-        ProbeBatch::run(paths, options, [this, names, count](ProbeBatch::Result &&result) {
-            std::optional<FileRow> row;
-            if (result.intake.taken && result.row)
-                row = std::move(result.row);
-            const QString name = names.value(result.index);
-            // The probe stays here and is dropped; only the row crosses to the UI thread.
-            QMetaObject::invokeMethod(this, [this, index = result.index, count, name, row] {
-                takeIntakeResult(index, count, name, row);
-            }, Qt::QueuedConnection);
-        });
-    });
-    intakeThread_->setObjectName(QStringLiteral("intake"));
-    // Queued behind every result the thread posted, so the sheet closes after the last row.
-    connect(intakeThread_, &QThread::finished, this, &AppDelegate::finishIntake, Qt::QueuedConnection);
-    intakeThread_->start();
-    updateSaveCommands();
+    return options;
 }
 
 void AppDelegate::takeIntakeResult(qsizetype index, qsizetype count, const QString &fileName,
@@ -368,11 +335,6 @@ void AppDelegate::takeIntakeResult(qsizetype index, qsizetype count, const QStri
 
 void AppDelegate::finishIntake()
 {
-    if (!intakeThread_)
-        return;
-    intakeThread_->wait();
-    delete intakeThread_;
-    intakeThread_ = nullptr;
     updateSaveCommands();
 
     setProgressValue(0);
@@ -392,7 +354,7 @@ void AppDelegate::finishIntake()
 
 void AppDelegate::updateSaveCommands()
 {
-    const bool available = !intakeThread_ && !extractionRunner_.isRunning();
+    const bool available = !intake_.isRunning() && !extractionRunner_.isRunning();
     mainUi_->saveButton->setEnabled(available);
     mainUi_->saveToolBarAction->setEnabled(available);
     mainUi_->saveMenuAction->setEnabled(available);
@@ -400,7 +362,7 @@ void AppDelegate::updateSaveCommands()
 
 void AppDelegate::askForOutputFolder()
 {
-    if (savePanel_ || intakeThread_ || extractionRunner_.isRunning())
+    if (savePanel_ || intake_.isRunning() || extractionRunner_.isRunning())
         return;
     auto *panel = new SavePanel(window_.get());
     panel->setAttribute(Qt::WA_DeleteOnClose);
@@ -423,8 +385,12 @@ void AppDelegate::prepareOutputFolder(int panelResult, const QString &outputFold
 
 void AppDelegate::collectExtractionJobs(const QString &outputFolderPath)
 {
-    startExtraction(ExtractionJob::collect(fileList_->arrangedObjects(), outputFolderPath, forceMP3()),
-                    outputFolderPath);
+    const bool mp3 = forceMP3();
+    const QList<ExtractionJob> jobs = ExtractionJob::collect(fileList_->arrangedObjects(), outputFolderPath, mp3);
+    // The mode each job is built in, one line per job, for whoever reads our output.
+    for (qsizetype i = 0; i < jobs.size(); ++i)
+        writeDiagnosticLine(mp3 ? QStringLiteral("true") : QStringLiteral("false"));
+    startExtraction(jobs, outputFolderPath);
 }
 
 void AppDelegate::startExtraction(const QList<ExtractionJob> &jobs, const QString &outputFolderPath)
@@ -444,7 +410,7 @@ void AppDelegate::finishExtraction(const ExtractionReport &report)
     updateSaveCommands();
     showExtractionReport(report);
     Q_EMIT extractionFinished(report);
-    if (!pendingIntakes_.isEmpty() && !intakeThread_)
+    if (!pendingIntakes_.isEmpty() && !intake_.isRunning())
         startIntake(pendingIntakes_.takeFirst());
 }
 

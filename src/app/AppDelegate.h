@@ -8,6 +8,7 @@
 #include "extract/ExtractionJob.h"
 #include "extract/ExtractionReport.h"
 #include "extract/ExtractionRunner.h"
+#include "extract/IntakePipeline.h"
 #include "probe/FileProbe.h"
 #include "probe/FileRow.h"
 
@@ -30,7 +31,6 @@ class QMessageBox;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
-class QThread;
 
 namespace Ui {
 class MainWindow;
@@ -107,7 +107,7 @@ public:
     // in after it.
     void showOpenPanel();
     void addFiles(const QList<QUrl> &locations);
-    bool isIntakeRunning() const { return intakeThread_ != nullptr; }
+    bool isIntakeRunning() const { return intake_.isRunning(); }
     void setIntakeOptions(const IntakeOptions &options) { intakeOptions_ = options; }
 
     // Sheets. The extraction worker posts the first two and the last to the UI thread.
@@ -172,6 +172,7 @@ private:
     void setUpInterface();
     void addDroppedFiles(const QVariantMap &userInfo);
     void startIntake(const QList<QUrl> &locations);
+    IntakePipeline::Options intakePipelineOptions();
     void takeIntakeResult(qsizetype index, qsizetype count, const QString &fileName,
                           const std::optional<FileRow> &row);
     void finishIntake();
@@ -196,8 +197,8 @@ private:
 
     SnapshotWorkspace snapshotWorkspace_;
     IntakeOptions intakeOptions_;
-    QThread *intakeThread_ = nullptr;
-    std::atomic<bool> intakeStop_{false};
+    // After the workspace, which its workers use: it stops and joins them first.
+    IntakePipeline intake_;
     QStringList unopenedFileNames_;
     QList<QList<QUrl>> pendingIntakes_;
 

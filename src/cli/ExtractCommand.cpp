@@ -1,19 +1,17 @@
-// Arguments and folder checks, then intake through the probe batch feeding the core's
-// streaming runner job by job; SIGINT/SIGTERM reach the runner through a self-pipe.
+// Arguments and folder checks, then the core's intake pipeline feeding its streaming
+// runner job by job; SIGINT/SIGTERM reach both through a self-pipe.
 #include "cli/ExtractCommand.h"
 
 #include "cli/ArgumentScanner.h"
 #include "cli/ContractOutput.h"
 #include "cli/ProbeCommand.h"
-#include "extract/ExtractionJob.h"
 #include "extract/ExtractionRunner.h"
-#include "probe/ProbeBatch.h"
+#include "extract/IntakePipeline.h"
 #include "probe/ProbeJson.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QSocketNotifier>
-#include <QThread>
 
 #include <boost/json.hpp>
 
@@ -23,9 +21,9 @@
 #include <csignal>
 #include <fcntl.h>
 #include <iostream>
-#include <memory>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <variant>
 
 namespace tonvale {
 
@@ -103,13 +101,6 @@ private:
     int m_shown = -1;
 };
 
-// One probed FILE as the intake thread hands it over.
-struct IntakeOutcome {
-    qsizetype index = 0;
-    std::optional<QString> refusal; // why the file was refused, when it was
-    ExtractionSource source;        // the taken file's audio, otherwise
-};
-
 // Runs on a probe worker after each of its files. Every probe after a worker's first
 // runs at a lower priority, so that on a busy machine the converter, which started
 // as soon as the first file was in, keeps its processor; the probes of the first
@@ -124,46 +115,241 @@ void yieldToConverter(ProbeBatch::Result &)
         ::setpriority(PRIO_PROCESS, 0, probeNice);
 }
 
+// What the command line asked for, once read and checked.
+struct Request {
+    QStringList files;      // each FILE as given, for messages
+    QStringList paths;      // the same made absolute
+    QString folderArgument; // FOLDER as given
+    QString folder;         // FOLDER made absolute
+    bool forceMP3 = false;
+    bool replace = false;
+    bool dryRun = false;
+    std::chrono::milliseconds probeTimeLimit = FileProbe::defaultTimeLimit;
+
+    IntakePipeline::Options intakeOptions() const
+    {
+        IntakePipeline::Options options;
+        options.timeLimit = probeTimeLimit;
+        options.jobs = IntakePipeline::JobPlan{folder, forceMP3};
+        return options;
+    }
+};
+
+// The arguments as a request, or the exit status when they are a usage error or --help.
+std::variant<Request, int> readArguments(const QStringList &arguments)
+{
+    Request request;
+    ArgumentScanner scanner(arguments);
+    while (const std::optional<QString> option = scanner.nextOption()) {
+        if (ArgumentScanner::isHelp(*option)) {
+            ContractOutput::writeLine(ExtractCommand::usage().trimmed().toStdString());
+            return 0;
+        } else if (*option == QStringLiteral("-o") || *option == QStringLiteral("--output")) {
+            const std::optional<QString> value = scanner.takeValue();
+            if (!value || value->isEmpty())
+                return usageError(QStringLiteral("%1 needs a FOLDER").arg(*option));
+            if (!request.folderArgument.isEmpty())
+                return usageError(QStringLiteral("only one output FOLDER can be given"));
+            request.folderArgument = *value;
+        } else if (*option == QStringLiteral("--mp3")) {
+            request.forceMP3 = true;
+        } else if (*option == QStringLiteral("--replace")) {
+            request.replace = true;
+        } else if (*option == QStringLiteral("--dry-run")) {
+            request.dryRun = true;
+        } else if (*option == QStringLiteral("--time-limit")) {
+            const std::optional<QString> value = scanner.takeValue();
+            const auto limit = value ? ArgumentScanner::timeLimit(*value) : std::nullopt;
+            if (!limit)
+                return usageError(QStringLiteral("--time-limit needs a number of seconds above 0"));
+            request.probeTimeLimit = *limit;
+        } else {
+            return usageError(QStringLiteral("unknown option %1").arg(*option));
+        }
+    }
+    request.files = scanner.files();
+    if (request.folderArgument.isEmpty())
+        return usageError(QStringLiteral("no output FOLDER given (-o FOLDER)"));
+    if (request.files.isEmpty())
+        return usageError(QStringLiteral("no FILE given"));
+    // Absolute first, as for probe: the converter then never reads a name as an
+    // option or a protocol.
+    request.folder = ProbeCommand::absolutePath(request.folderArgument);
+    for (const QString &file : std::as_const(request.files))
+        request.paths.append(ProbeCommand::absolutePath(file));
+    return request;
+}
+
+// FOLDER must not exist unless --replace, and its parent must; exit 2 otherwise.
+std::optional<int> checkFolder(const Request &request)
+{
+    const QFileInfo folderInfo(request.folder);
+    if ((folderInfo.exists() || folderInfo.isSymLink()) && !request.replace) {
+        say(QStringLiteral("%1 already exists; nothing was changed (--replace removes it first)").arg(request.folderArgument));
+        return 2;
+    }
+    if (!QFileInfo(folderInfo.absolutePath()).isDir()) {
+        say(QStringLiteral("the folder that should hold %1 does not exist").arg(request.folderArgument));
+        return 2;
+    }
+    return std::nullopt;
+}
+
+// Names a file that gives no job and says why; whether it counts as refused.
+bool explainNoJob(const Request &request, const IntakePipeline::File &file)
+{
+    const QString &given = request.files[file.index];
+    if (!file.taken()) {
+        say(QStringLiteral("refused %1: %2").arg(given, file.intake.reason));
+        return true;
+    }
+    say(QStringLiteral("%1 has no audio track; nothing to extract from it").arg(given));
+    return false;
+}
+
 // --dry-run: the whole intake first, then one line per job.
-int printDryRun(const QStringList &files, const QStringList &paths, const QString &folder, bool forceMP3,
-                std::chrono::milliseconds probeTimeLimit)
+int printDryRun(const Request &request)
 {
     bool refused = false;
-    QList<ExtractionSource> sources;
-    QStringList sourceNames; // each source's FILE as given
-    ProbeBatch::Options options;
-    options.cancel = &interrupted;
-    options.timeLimit = probeTimeLimit;
-    ProbeBatch::run(paths, options, [&](ProbeBatch::Result &&result) {
-        const QString &given = files[result.index];
-        if (!result.intake.taken || !result.row) {
-            refused = true;
-            say(QStringLiteral("refused %1: %2").arg(given, result.intake.reason));
-            return;
-        }
-        if (result.row->audioTrackIDs.isEmpty()) {
-            say(QStringLiteral("%1 has no audio track; nothing to extract from it").arg(given));
-            return;
-        }
-        sources.append(ExtractionSource::fromRow(*result.row));
-        sourceNames.append(given);
+    QList<IntakePipeline::File> taken;
+    IntakePipeline::run(request.paths, request.intakeOptions(), &interrupted, [&](IntakePipeline::File &&file) {
+        if (file.job)
+            taken.append(std::move(file));
+        else
+            refused = explainNoJob(request, file) || refused;
     });
     if (interrupted.load(std::memory_order_acquire)) {
         say(QStringLiteral("interrupted; nothing was extracted"));
         return interruptedExit;
     }
-    const QList<ExtractionJob> jobs = ExtractionJob::collect(sources, folder, forceMP3);
-    for (qsizetype k = 0; k < jobs.size(); ++k) {
+    for (const IntakePipeline::File &file : std::as_const(taken)) {
         boost::json::array list;
-        for (const QString &argument : jobs[k].arguments)
+        for (const QString &argument : file.job->arguments)
             list.emplace_back(argument.toStdString());
         boost::json::object line;
-        line["file"] = sourceNames[k].toStdString();
+        line["file"] = request.files[file.index].toStdString();
         line["arguments"] = std::move(list);
         ContractOutput::writeLine(ProbeJson::compactText(line));
     }
     return refused ? 1 : 0;
 }
+
+// The real run. Intake and extraction overlap: the intake pipeline probes on a
+// thread of its own and hands each file, in argument order, to this thread, which
+// queues its job on the runner at once; the converter works on the first files while
+// later ones are still being probed. Each FILE owns an equal slice of the bar.
+class StreamingExtraction {
+public:
+    explicit StreamingExtraction(const Request &request) : request_(request)
+    {
+        QObject::connect(&runner_, &ExtractionRunner::progressChanged, &loop_,
+                         [this](double value) { progress_.show(value); });
+        QObject::connect(&runner_, &ExtractionRunner::finished, &loop_, [this](const ExtractionReport &report) {
+            report_ = report;
+            quitWhenDone();
+        });
+        QObject::connect(&wake_, &QSocketNotifier::activated, &loop_, [this] { stopOnInterrupt(); });
+    }
+
+    int run()
+    {
+        runner_.startStreaming(request_.folder, request_.replace, request_.paths, int(request_.paths.size()));
+        IntakePipeline::Options options = request_.intakeOptions();
+        options.onWorker = &yieldToConverter;
+        intake_.start(request_.paths, options, [this](IntakePipeline::File &&file) { take(std::move(file)); },
+                      [this] { endIntake(); });
+        // A signal before the notifier was watched has already raised the flag.
+        if (interrupted.load(std::memory_order_acquire))
+            stop();
+        loop_.exec();
+        progress_.close();
+        return report_ ? reportOutcome(*report_) : 1;
+    }
+
+private:
+    void take(IntakePipeline::File &&file)
+    {
+        progress_.close(); // a message starts a line of its own
+        if (file.job)
+            anyJob_ = runner_.addJob(*file.job, int(file.index)) || anyJob_;
+        else
+            refused_ = explainNoJob(request_, file) || refused_;
+    }
+
+    void endIntake()
+    {
+        intakeDone_ = true;
+        runner_.finishJobs();
+        quitWhenDone();
+    }
+
+    void quitWhenDone()
+    {
+        if (intakeDone_ && report_)
+            loop_.quit();
+    }
+
+    void stopOnInterrupt()
+    {
+        char bytes[16];
+        while (::read(wakePipe[0], bytes, sizeof bytes) > 0) {
+        }
+        stop();
+    }
+
+    void stop()
+    {
+        intake_.cancel();
+        runner_.cancel();
+    }
+
+    int reportOutcome(const ExtractionReport &report) const
+    {
+        if (report.cancelled)
+            return reportInterrupt(report);
+        if (report.setupError) {
+            say(*report.setupError);
+            // The run ended before any job; an interrupt after that still cut the intake short.
+            if (interrupted.load(std::memory_order_acquire)) {
+                say(QStringLiteral("interrupted; nothing was extracted"));
+                return interruptedExit;
+            }
+            return 1;
+        }
+        for (const QString &written : report.writtenFiles)
+            ContractOutput::writeLine(written.toStdString());
+        for (const auto &failed : report.failedJobs) {
+            say(QStringLiteral("failed %1: %2").arg(failed.filePath, failed.reason));
+            for (const QString &line : failed.lastErrorLines)
+                std::cerr << "  " << line.toStdString() << '\n';
+            std::cerr << std::flush;
+        }
+        return refused_ || !report.succeeded() ? 1 : 0;
+    }
+
+    int reportInterrupt(const ExtractionReport &report) const
+    {
+        if (anyJob_)
+            say(QStringLiteral("interrupted; the converter was stopped and %1 removed").arg(request_.folderArgument));
+        else
+            say(QStringLiteral("interrupted; nothing was extracted"));
+        for (const auto &failed : report.failedJobs)
+            say(failed.reason);
+        return interruptedExit;
+    }
+
+    const Request &request_;
+    // The runner outlives the intake, which hands it jobs until it is gone.
+    ExtractionRunner runner_;
+    IntakePipeline intake_;
+    QEventLoop loop_;
+    QSocketNotifier wake_{wakePipe[0], QSocketNotifier::Read};
+    ProgressLine progress_;
+    std::optional<ExtractionReport> report_;
+    bool intakeDone_ = false;
+    bool refused_ = false;
+    bool anyJob_ = false;
+};
 
 } // namespace
 
@@ -192,174 +378,16 @@ QString ExtractCommand::usage()
 
 int ExtractCommand::run(const QStringList &arguments)
 {
-    QString folderArgument;
-    bool forceMP3 = false;
-    bool replace = false;
-    bool dryRun = false;
-    std::chrono::milliseconds probeTimeLimit = FileProbe::defaultTimeLimit;
-    ArgumentScanner scanner(arguments);
-    while (const std::optional<QString> option = scanner.nextOption()) {
-        if (ArgumentScanner::isHelp(*option)) {
-            ContractOutput::writeLine(usage().trimmed().toStdString());
-            return 0;
-        } else if (*option == QStringLiteral("-o") || *option == QStringLiteral("--output")) {
-            const std::optional<QString> value = scanner.takeValue();
-            if (!value || value->isEmpty())
-                return usageError(QStringLiteral("%1 needs a FOLDER").arg(*option));
-            if (!folderArgument.isEmpty())
-                return usageError(QStringLiteral("only one output FOLDER can be given"));
-            folderArgument = *value;
-        } else if (*option == QStringLiteral("--mp3")) {
-            forceMP3 = true;
-        } else if (*option == QStringLiteral("--replace")) {
-            replace = true;
-        } else if (*option == QStringLiteral("--dry-run")) {
-            dryRun = true;
-        } else if (*option == QStringLiteral("--time-limit")) {
-            const std::optional<QString> value = scanner.takeValue();
-            const auto limit = value ? ArgumentScanner::timeLimit(*value) : std::nullopt;
-            if (!limit)
-                return usageError(QStringLiteral("--time-limit needs a number of seconds above 0"));
-            probeTimeLimit = *limit;
-        } else {
-            return usageError(QStringLiteral("unknown option %1").arg(*option));
-        }
-    }
-    const QStringList files = scanner.files();
-    if (folderArgument.isEmpty())
-        return usageError(QStringLiteral("no output FOLDER given (-o FOLDER)"));
-    if (files.isEmpty())
-        return usageError(QStringLiteral("no FILE given"));
-
-    // Absolute first, as for probe: the converter then never reads a name as an
-    // option or a protocol.
-    const QString folder = ProbeCommand::absolutePath(folderArgument);
-    const QFileInfo folderInfo(folder);
-    if ((folderInfo.exists() || folderInfo.isSymLink()) && !replace) {
-        say(QStringLiteral("%1 already exists; nothing was changed (--replace removes it first)").arg(folderArgument));
-        return 2;
-    }
-    if (!QFileInfo(folderInfo.absolutePath()).isDir()) {
-        say(QStringLiteral("the folder that should hold %1 does not exist").arg(folderArgument));
-        return 2;
-    }
-
+    const std::variant<Request, int> read = readArguments(arguments);
+    if (const int *status = std::get_if<int>(&read))
+        return *status;
+    const Request &request = std::get<Request>(read);
+    if (const std::optional<int> status = checkFolder(request))
+        return *status;
     catchInterrupts();
-
-    QStringList paths;
-    for (const QString &file : files)
-        paths.append(ProbeCommand::absolutePath(file));
-
-    if (dryRun)
-        return printDryRun(files, paths, folder, forceMP3, probeTimeLimit);
-
-    // Intake and extraction overlap: the probe batch runs on a thread of its own and
-    // hands each file, in argument order, to this thread, which names its job and
-    // queues it on the runner at once; the converter works on the first files while
-    // later ones are still being probed. Each FILE owns an equal slice of the bar.
-    ExtractionRunner runner;
-    QEventLoop loop;
-    ProgressLine progress;
-    std::optional<ExtractionReport> report;
-    bool intakeDone = false;
-    bool refused = false;
-    bool anyJob = false;
-    ExtractionJob::Namer namer(folder, forceMP3);
-
-    auto quitWhenDone = [&] {
-        if (intakeDone && report)
-            loop.quit();
-    };
-    QObject::connect(&runner, &ExtractionRunner::progressChanged, &loop, [&](double value) { progress.show(value); });
-    QObject::connect(&runner, &ExtractionRunner::finished, &loop, [&](const ExtractionReport &finished) {
-        report = finished;
-        quitWhenDone();
-    });
-    QSocketNotifier wake(wakePipe[0], QSocketNotifier::Read);
-    QObject::connect(&wake, &QSocketNotifier::activated, &runner, [&] {
-        char bytes[16];
-        while (::read(wakePipe[0], bytes, sizeof bytes) > 0) {
-        }
-        runner.cancel();
-    });
-
-    // Runs on this thread, in argument order.
-    auto take = [&](const IntakeOutcome &outcome) {
-        const QString &given = files[outcome.index];
-        if (outcome.refusal) {
-            refused = true;
-            progress.close();
-            say(QStringLiteral("refused %1: %2").arg(given, *outcome.refusal));
-            return;
-        }
-        progress.close(); // the job's trace line starts a line of its own
-        const std::optional<ExtractionJob> job = namer.next(outcome.source);
-        if (!job) {
-            say(QStringLiteral("%1 has no audio track; nothing to extract from it").arg(given));
-            return;
-        }
-        anyJob = runner.addJob(*job, int(outcome.index)) || anyJob;
-    };
-
-    runner.startStreaming(folder, replace, paths, int(paths.size()));
-    std::unique_ptr<QThread> intake(QThread::create([&] {
-        ProbeBatch::Options options;
-        options.cancel = &interrupted;
-        options.onWorker = &yieldToConverter;
-        options.timeLimit = probeTimeLimit;
-        ProbeBatch::run(paths, options, [&](ProbeBatch::Result &&result) {
-            IntakeOutcome outcome;
-            outcome.index = result.index;
-            if (!result.intake.taken || !result.row)
-                outcome.refusal = result.intake.reason;
-            else
-                outcome.source = ExtractionSource::fromRow(*result.row);
-            QMetaObject::invokeMethod(&loop, [&take, outcome] { take(outcome); }, Qt::QueuedConnection);
-        });
-        QMetaObject::invokeMethod(&loop, [&] {
-            intakeDone = true;
-            runner.finishJobs();
-            quitWhenDone();
-        }, Qt::QueuedConnection);
-    }));
-    intake->setObjectName(QStringLiteral("intake"));
-    intake->start();
-    // A signal before the notifier was watched has already raised the flag.
-    if (interrupted.load(std::memory_order_acquire))
-        runner.cancel();
-    loop.exec();
-    intake->wait();
-    progress.close();
-
-    if (!report)
-        return 1;
-    if (report->cancelled) {
-        if (anyJob)
-            say(QStringLiteral("interrupted; the converter was stopped and %1 removed").arg(folderArgument));
-        else
-            say(QStringLiteral("interrupted; nothing was extracted"));
-        for (const auto &failed : std::as_const(report->failedJobs))
-            say(failed.reason);
-        return interruptedExit;
-    }
-    if (report->setupError) {
-        say(*report->setupError);
-        // The run ended before any job; an interrupt after that still cut the intake short.
-        if (interrupted.load(std::memory_order_acquire)) {
-            say(QStringLiteral("interrupted; nothing was extracted"));
-            return interruptedExit;
-        }
-        return 1;
-    }
-    for (const QString &written : std::as_const(report->writtenFiles))
-        ContractOutput::writeLine(written.toStdString());
-    for (const auto &failed : std::as_const(report->failedJobs)) {
-        say(QStringLiteral("failed %1: %2").arg(failed.filePath, failed.reason));
-        for (const QString &line : failed.lastErrorLines)
-            std::cerr << "  " << line.toStdString() << '\n';
-        std::cerr << std::flush;
-    }
-    return refused || !report->succeeded() ? 1 : 0;
+    if (request.dryRun)
+        return printDryRun(request);
+    return StreamingExtraction(request).run();
 }
 
 } // namespace tonvale

@@ -1,10 +1,10 @@
-// Arguments, then a pool-backed batch probe whose results are printed in argument
-// order as soon as each is ready.
+// Arguments, then the intake pipeline (without jobs), whose files are printed in
+// argument order as soon as each is ready.
 #include "cli/ProbeCommand.h"
 
 #include "cli/ArgumentScanner.h"
 #include "cli/ContractOutput.h"
-#include "probe/ProbeBatch.h"
+#include "extract/IntakePipeline.h"
 #include "probe/ProbeJson.h"
 
 #include <QDir>
@@ -51,7 +51,7 @@ QString ProbeCommand::absolutePath(const QString &argument)
 
 int ProbeCommand::run(const QStringList &arguments)
 {
-    ProbeBatch::Options options;
+    IntakePipeline::Options options;
     ArgumentScanner scanner(arguments);
     while (const std::optional<QString> option = scanner.nextOption()) {
         if (ArgumentScanner::isHelp(*option)) {
@@ -88,8 +88,8 @@ int ProbeCommand::run(const QStringList &arguments)
         paths.append(absolutePath(file));
 
     bool snifferMissing = false;
-    ProbeBatch::run(paths, options, [&](ProbeBatch::Result &&result) {
-        if (result.probe.probeProblem().startsWith(QStringLiteral("sniffer missing")))
+    IntakePipeline::run(paths, options, nullptr, [&](IntakePipeline::File &&result) {
+        if (result.probe.snifferUnavailable())
             snifferMissing = true;
         boost::json::object line;
         line["file"] = files[result.index].toStdString();

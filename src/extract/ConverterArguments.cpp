@@ -1,14 +1,11 @@
 // Output names and codec choices for one converter run.
 #include "extract/ConverterArguments.h"
 
-#include "tools/Diagnostics.h"
-
 namespace tonvale {
 
 namespace {
 
 constexpr qsizetype argumentsPerTrack = 8;
-constexpr qsizetype outputPathPosition = 7;
 
 bool isOneOf(const QString &codec, std::initializer_list<const char *> names)
 {
@@ -51,36 +48,28 @@ QString converterCodecArgument(const QString &codec, bool forceMP3)
     return QStringLiteral("copy");
 }
 
-QStringList buildConverterArguments(const QString &filePath, const QString &outputFolderPath,
-                                    const QStringList &audioTrackIDs, const QStringList &audioCodecs,
-                                    bool forceMP3, const std::optional<QString> &outputBaseName)
+ConverterArguments buildConverterArguments(const QString &filePath, const QString &outputFolderPath,
+                                           const QStringList &audioTrackIDs, const QStringList &audioCodecs,
+                                           bool forceMP3, const std::optional<QString> &outputBaseName)
 {
-    writeDiagnosticLine(forceMP3 ? QStringLiteral("true") : QStringLiteral("false"));
     Q_ASSERT(audioCodecs.size() >= audioTrackIDs.size());
 
     const InputName name = InputName::fromPath(filePath);
     const QString baseName = outputBaseName.value_or(name.baseName);
 
-    QStringList arguments;
-    arguments.reserve(audioTrackIDs.size() * argumentsPerTrack);
+    ConverterArguments run;
+    run.arguments.reserve(audioTrackIDs.size() * argumentsPerTrack);
     for (qsizetype k = 0; k < audioTrackIDs.size(); ++k) {
         const QString codec = audioCodecs.value(k);
         const QString outputPath = outputFolderPath + QLatin1Char('/') + baseName + QLatin1Char(' ')
             + QString::number(k + 1) + QLatin1Char('.') + outputExtension(codec, name.extension, forceMP3);
-        arguments << QStringLiteral("-i") << filePath
-                  << QStringLiteral("-map") << QStringLiteral("0:") + audioTrackIDs.at(k)
-                  << QStringLiteral("-c:a") << converterCodecArgument(codec, forceMP3)
-                  << QStringLiteral("-y") << outputPath;
+        run.arguments << QStringLiteral("-i") << filePath
+                      << QStringLiteral("-map") << QStringLiteral("0:") + audioTrackIDs.at(k)
+                      << QStringLiteral("-c:a") << converterCodecArgument(codec, forceMP3)
+                      << QStringLiteral("-y") << outputPath;
+        run.outputPaths << outputPath;
     }
-    return arguments;
-}
-
-QStringList converterOutputPaths(const QStringList &arguments)
-{
-    QStringList paths;
-    for (qsizetype at = outputPathPosition; at < arguments.size(); at += argumentsPerTrack)
-        paths.append(arguments.at(at));
-    return paths;
+    return run;
 }
 
 } // namespace tonvale

@@ -28,19 +28,22 @@ QString outputExtension(const QString &codec, const QString &sourceExtension, bo
 // already mp3; "copy" otherwise.
 QString converterCodecArgument(const QString &codec, bool forceMP3);
 
+// A converter run for one input: its argument list and the files it writes.
+struct ConverterArguments {
+    QStringList arguments;   // the converter's full argument list
+    QStringList outputPaths; // the output of each track, in track order
+};
+
 // For each k of audioTrackIDs, in order: "-i", filePath, "-map", "0:<id>", "-c:a",
 // copy or libmp3lame, "-y", "<outputFolderPath>/<base> <k+1>.<extension>".
 // The input is named once per track, as the converter needs for each output.
 // outputBaseName replaces the base name taken from filePath (the job list uses it
 // so that a later input never overwrites an earlier one's outputs).
 // audioCodecs must have at least as many entries as audioTrackIDs.
-// Writes the MP3 mode as the diagnostic line "true" or "false"; touches no file.
-QStringList buildConverterArguments(const QString &filePath, const QString &outputFolderPath,
-                                    const QStringList &audioTrackIDs, const QStringList &audioCodecs,
-                                    bool forceMP3,
-                                    const std::optional<QString> &outputBaseName = std::nullopt);
-
-// The output paths named in an argument list built above, in track order.
-QStringList converterOutputPaths(const QStringList &arguments);
+// Prints nothing and touches no file.
+ConverterArguments buildConverterArguments(const QString &filePath, const QString &outputFolderPath,
+                                           const QStringList &audioTrackIDs, const QStringList &audioCodecs,
+                                           bool forceMP3,
+                                           const std::optional<QString> &outputBaseName = std::nullopt);
 
 } // namespace tonvale

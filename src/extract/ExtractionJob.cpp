@@ -40,9 +40,10 @@ std::optional<ExtractionJob> ExtractionJob::Namer::next(const ExtractionSource &
     ExtractionJob job;
     job.filePath = source.filePath;
     job.duration = source.duration;
-    job.arguments = buildConverterArguments(source.filePath, m_outputFolderPath, source.audioTrackIDs,
-                                            source.audioCodecs, m_forceMP3, chosen);
-    job.outputPaths = converterOutputPaths(job.arguments);
+    ConverterArguments run = buildConverterArguments(source.filePath, m_outputFolderPath, source.audioTrackIDs,
+                                                     source.audioCodecs, m_forceMP3, chosen);
+    job.arguments = std::move(run.arguments);
+    job.outputPaths = std::move(run.outputPaths);
     return job;
 }
 

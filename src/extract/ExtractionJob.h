@@ -32,7 +32,7 @@ struct ExtractionJob {
         Namer(QString outputFolderPath, bool forceMP3);
 
         // The job for the next source, or nothing when the source has no audio track
-        // (then no name is used up). Writes the MP3 mode trace line once per job.
+        // (then no name is used up).
         std::optional<ExtractionJob> next(const ExtractionSource &source);
 
     private:
@@ -51,7 +51,7 @@ struct ExtractionJob {
     // Output names are "<base> <k>.<ext>" inside outputFolderPath; when an earlier job
     // of the same list already used a base name (compared case-sensitively), the
     // later one takes "<base> (2)", then "(3)" and so on, so no job overwrites the
-    // outputs of another. Writes the MP3 mode trace line once per job.
+    // outputs of another.
     static QList<ExtractionJob> collect(const QList<ExtractionSource> &sources,
                                         const QString &outputFolderPath, bool forceMP3);
 

@@ -90,11 +90,36 @@ void ExtractionRunner::postProgress(double value)
     QMetaObject::invokeMethod(this, [this, value] { Q_EMIT progressChanged(value); }, Qt::QueuedConnection);
 }
 
-void ExtractionRunner::launch(std::function<ExtractionReport()> work)
+bool ExtractionRunner::start(const QList<ExtractionJob> &jobs, const QString &outputFolder, bool replaceExisting)
 {
+    QStringList inputs;
+    for (const ExtractionJob &job : jobs)
+        inputs.append(job.filePath);
+    if (!startStreaming(outputFolder, replaceExisting, inputs, int(jobs.size())))
+        return false;
+    for (qsizetype i = 0; i < jobs.size(); ++i)
+        addJob(jobs.at(i), int(i));
+    finishJobs();
+    return true;
+}
+
+bool ExtractionRunner::startStreaming(const QString &outputFolder, bool replaceExisting, const QStringList &inputPaths,
+                                      int sliceCount)
+{
+    if (m_worker)
+        return false;
+    sliceCount = std::max(sliceCount, 1);
+    {
+        const std::lock_guard guard(m_queueLock);
+        m_queue.clear();
+        m_takingJobs = true;
+        m_noMoreJobs = false;
+        m_sliceCount = sliceCount;
+        m_lastSlice = -1;
+    }
     m_isProcessCancelledByUser.store(false, std::memory_order_release);
-    m_worker.reset(QThread::create([this, work = std::move(work)] {
-        const ExtractionReport report = work();
+    m_worker.reset(QThread::create([this, outputFolder, replaceExisting, inputPaths, sliceCount] {
+        const ExtractionReport report = run(outputFolder, replaceExisting, inputPaths, sliceCount);
         QMetaObject::invokeMethod(this, [this, report] {
             // The worker has posted this as its last act; joining it is immediate.
             m_worker->wait();
@@ -104,38 +129,6 @@ void ExtractionRunner::launch(std::function<ExtractionReport()> work)
     }));
     m_worker->setObjectName(QStringLiteral("extraction"));
     m_worker->start();
-}
-
-bool ExtractionRunner::start(const QList<ExtractionJob> &jobs, const QString &outputFolder, bool replaceExisting)
-{
-    if (m_worker)
-        return false;
-    {
-        const std::lock_guard guard(m_queueLock);
-        m_queue.clear();
-        m_takingJobs = false;
-        m_noMoreJobs = true;
-    }
-    launch([this, jobs, outputFolder, replaceExisting] { return runJobs(jobs, outputFolder, replaceExisting); });
-    return true;
-}
-
-bool ExtractionRunner::startStreaming(const QString &outputFolder, bool replaceExisting, const QStringList &inputPaths,
-                                      int sliceCount)
-{
-    if (m_worker)
-        return false;
-    {
-        const std::lock_guard guard(m_queueLock);
-        m_queue.clear();
-        m_takingJobs = true;
-        m_noMoreJobs = false;
-        m_sliceCount = std::max(sliceCount, 1);
-        m_lastSlice = -1;
-    }
-    launch([this, outputFolder, replaceExisting, inputPaths, sliceCount] {
-        return runStreaming(outputFolder, replaceExisting, inputPaths, std::max(sliceCount, 1));
-    });
     return true;
 }
 
@@ -174,7 +167,7 @@ void ExtractionRunner::closeQueue()
 std::optional<ExtractionRunner::QueuedJob> ExtractionRunner::nextQueuedJob()
 {
     std::unique_lock guard(m_queueLock);
-    m_queueChanged.wait(guard, [this] { return cancelled() || !m_queue.empty() || m_noMoreJobs; });
+    m_queueChanged.wait(guard, [this] { return workOrEndIsThere(); });
     if (cancelled() || m_queue.empty())
         return std::nullopt;
     QueuedJob next = std::move(m_queue.front());
@@ -253,33 +246,19 @@ void endCancelled(ExtractionReport &report, bool folderMade)
 
 } // namespace
 
-ExtractionReport ExtractionRunner::runJobs(const QList<ExtractionJob> &jobs, const QString &outputFolder,
-                                           bool replaceExisting)
+void ExtractionRunner::waitForWork()
 {
-    QStringList inputs;
-    for (const ExtractionJob &job : jobs)
-        inputs.append(job.filePath);
-    QString creator;
-    if (auto stopped = checkSetup(outputFolder, inputs, creator))
-        return *stopped;
-    ExtractionReport report;
-    report.outputFolder = outputFolder;
-    if (const auto error = OutputFolder::prepare(outputFolder, replaceExisting)) {
-        report.setupError = error;
-        return report;
-    }
-
-    const int jobCount = int(jobs.size());
-    for (int i = 0; i < jobCount && !cancelled(); ++i)
-        runJob(creator, jobs.at(i), i, jobCount, report);
-
-    if (cancelled())
-        endCancelled(report, true);
-    return report;
+    std::unique_lock guard(m_queueLock);
+    m_queueChanged.wait(guard, [this] { return workOrEndIsThere(); });
 }
 
-ExtractionReport ExtractionRunner::runStreaming(const QString &outputFolder, bool replaceExisting,
-                                                const QStringList &inputPaths, int sliceCount)
+bool ExtractionRunner::workOrEndIsThere() const
+{
+    return cancelled() || !m_queue.empty() || m_noMoreJobs;
+}
+
+ExtractionReport ExtractionRunner::run(const QString &outputFolder, bool replaceExisting, const QStringList &inputPaths,
+                                       int sliceCount)
 {
     QString creator;
     if (auto stopped = checkSetup(outputFolder, inputPaths, creator)) {
@@ -292,10 +271,7 @@ ExtractionReport ExtractionRunner::runStreaming(const QString &outputFolder, boo
     // The folder is made only once there is something to do (or it is clear that
     // there is nothing), so that an interrupt while the inputs are still being
     // probed leaves whatever is at the folder's place as it was.
-    {
-        std::unique_lock guard(m_queueLock);
-        m_queueChanged.wait(guard, [this] { return cancelled() || !m_queue.empty() || m_noMoreJobs; });
-    }
+    waitForWork();
     if (cancelled()) {
         closeQueue();
         endCancelled(report, false);

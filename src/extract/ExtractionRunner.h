@@ -12,7 +12,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -30,12 +29,9 @@ public:
     // outlives the runner. finished() is not emitted then.
     ~ExtractionRunner() override;
 
-    // Starts a run and returns at once; false (and nothing happens) while a run is
-    // going. On the worker, in order: finds the converter `creator`; refuses a folder
-    // that holds one of the jobs' inputs; OutputFolder::prepare(outputFolder,
-    // replaceExisting); then runs the jobs in order, one converter at a time. Any of
-    // the first three failing ends the run with ExtractionReport::setupError, before
-    // the folder is touched where possible. Clears the cancel flag.
+    // Starts a run of the whole list and returns at once; false (and nothing happens)
+    // while a run is going. The same run as startStreaming() with one slice per job,
+    // every job handed over at once and finishJobs() called.
     bool start(const QList<ExtractionJob> &jobs, const QString &outputFolder, bool replaceExisting);
 
     // Starts a run whose jobs are handed over one by one with addJob() while it goes,
@@ -43,13 +39,15 @@ public:
     // nothing happens) while a run is going. The bar is cut into `sliceCount` equal
     // slices (one per file the caller may hand over); a job fills the slice it is
     // given, and slices no job comes for are simply passed over.
-    // On the worker: finds `creator` and refuses a folder that holds one of
-    // `inputPaths` (every input that can come, since jobs are not known yet); then
-    // waits for the first job or finishJobs(), and only then prepares the folder as
-    // start() does, so that a cancel before any job touches nothing; then runs each
-    // job as it arrives, in the order given, one converter at a time, and ends once
-    // finishJobs() has been called and every job handed over has run (the bar is
-    // then full). Clears the cancel flag.
+    // On the worker: finds the converter `creator` and refuses a folder that holds
+    // one of `inputPaths` (every input that can come, since jobs may not be known
+    // yet); then waits for the first job or finishJobs(), and only then prepares the
+    // folder (OutputFolder::prepare with replaceExisting), so that a cancel before any
+    // job touches nothing; then runs each job as it arrives, in the order given, one
+    // converter at a time, and ends once finishJobs() has been called and every job
+    // handed over has run (the bar is then full). A setup step that fails ends the
+    // run with ExtractionReport::setupError before the folder is touched where
+    // possible. Clears the cancel flag.
     bool startStreaming(const QString &outputFolder, bool replaceExisting, const QStringList &inputPaths,
                         int sliceCount);
 
@@ -94,10 +92,13 @@ private:
         int slice = 0;
     };
 
-    void launch(std::function<ExtractionReport()> work);
-    ExtractionReport runJobs(const QList<ExtractionJob> &jobs, const QString &outputFolder, bool replaceExisting);
-    ExtractionReport runStreaming(const QString &outputFolder, bool replaceExisting, const QStringList &inputPaths,
-                                  int sliceCount);
+    // The worker's whole run: setup, the folder, then the job loop.
+    ExtractionReport run(const QString &outputFolder, bool replaceExisting, const QStringList &inputPaths,
+                         int sliceCount);
+    // Waits until there is a job, no more can come, or a cancel.
+    void waitForWork();
+    // Whether a waiting worker has something to act on; m_queueLock is held.
+    bool workOrEndIsThere() const;
     // Finds the converter and checks the folder against the inputs; an error report
     // when the run cannot go on.
     std::optional<ExtractionReport> checkSetup(const QString &outputFolder, const QStringList &inputPaths,

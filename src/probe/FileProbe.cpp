@@ -88,16 +88,19 @@ FileProbe::FileProbe(const QString &fullPath, std::chrono::milliseconds timeLimi
     // valid and nothing else is set, only the reason differs.
     switch (result.outcome) {
     case ToolResult::Outcome::Missing:
+        setOutcome(Outcome::SnifferMissing, result.errorText);
+        writeDiagnosticLine(probeProblem());
+        return;
     case ToolResult::Outcome::FailedToStart:
-        probeProblem_ = QStringLiteral("sniffer missing: %1").arg(result.errorText);
-        writeDiagnosticLine(probeProblem_);
+        setOutcome(Outcome::FailedToStart, result.errorText);
+        writeDiagnosticLine(probeProblem());
         return;
     case ToolResult::Outcome::TimedOut:
-        probeProblem_ = QStringLiteral("timed out: %1").arg(result.errorText);
-        writeDiagnosticLine(probeProblem_);
+        setOutcome(Outcome::TimedOut, result.errorText);
+        writeDiagnosticLine(probeProblem());
         return;
     case ToolResult::Outcome::Cancelled:
-        probeProblem_ = QStringLiteral("cancelled");
+        setOutcome(Outcome::Cancelled, {});
         return;
     case ToolResult::Outcome::Finished:
     case ToolResult::Outcome::Crashed:
@@ -105,6 +108,32 @@ FileProbe::FileProbe(const QString &fullPath, std::chrono::milliseconds timeLimi
         break;
     }
     readReport(result.standardOutput);
+}
+
+void FileProbe::setOutcome(Outcome outcome, const QString &detail)
+{
+    outcome_ = outcome;
+    outcomeDetail_ = detail;
+}
+
+QString FileProbe::probeProblem() const
+{
+    switch (outcome_) {
+    case Outcome::Read:
+        return {};
+    case Outcome::SnifferMissing:
+    case Outcome::FailedToStart:
+        return QStringLiteral("sniffer missing: %1").arg(outcomeDetail_);
+    case Outcome::TimedOut:
+        return QStringLiteral("timed out: %1").arg(outcomeDetail_);
+    case Outcome::Cancelled:
+        return QStringLiteral("cancelled");
+    case Outcome::ReportDoesNotParse:
+        return QStringLiteral("report did not parse: %1").arg(outcomeDetail_);
+    case Outcome::ReportCarriesError:
+        return QStringLiteral("report error: %1").arg(outcomeDetail_);
+    }
+    return {};
 }
 
 FileProbe FileProbe::fromReport(const QString &fullPath, const QByteArray &report)
@@ -130,7 +159,7 @@ void FileProbe::readReport(const QByteArray &bytes)
         report = JSON::parseData(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     } catch (const boost::system::system_error &error) {
         const QString message = QString::fromStdString(error.code().message());
-        probeProblem_ = QStringLiteral("report did not parse: %1").arg(message);
+        setOutcome(Outcome::ReportDoesNotParse, message);
         writeDiagnosticLine(message);
         return;
     }
@@ -139,8 +168,7 @@ void FileProbe::readReport(const QByteArray &bytes)
     if (error.exists()) {
         hasErrors_ = true;
         const QString reason = text(error["string"]);
-        probeProblem_ = QStringLiteral("report error: %1")
-                            .arg(reason.isEmpty() ? QString::fromStdString(error.description()) : reason);
+        setOutcome(Outcome::ReportCarriesError, reason.isEmpty() ? QString::fromStdString(error.description()) : reason);
         return;
     }
 

@@ -18,6 +18,18 @@ namespace tonvale {
 
 class FileProbe {
 public:
+    // How the probe went. Anything but Read leaves the file not valid; the detail
+    // text beside it says more, for people.
+    enum class Outcome {
+        Read,               // the report was read (it may still describe no usable media)
+        SnifferMissing,     // no sniffer where the resources are
+        FailedToStart,      // the sniffer is there but could not be started
+        TimedOut,           // stopped at the time limit
+        Cancelled,          // stopped by the caller's cancel
+        ReportDoesNotParse, // the output is not a JSON report; detail: the parser's message
+        ReportCarriesError, // the report is an error; detail: its error string
+    };
+
     // A probe that has not exited by then is killed (a FIFO with no writer never ends)
     // and its output treated as a report that does not parse.
     static constexpr std::chrono::milliseconds defaultTimeLimit{20000};
@@ -64,16 +76,25 @@ public:
     std::optional<QString> fileFullPath() const { return fileFullPath_; }
     std::optional<QUrl> fileFullURL() const { return fileFullURL_; }
 
-    // Why no usable report came back, for messages: "sniffer missing: ...",
-    // "timed out: ...", "report did not parse: <parser message>",
+    Outcome outcome() const { return outcome_; }
+    const QString &outcomeDetail() const { return outcomeDetail_; }
+    // Whether the sniffer could not be run at all (missing or failed to start).
+    bool snifferUnavailable() const
+    {
+        return outcome_ == Outcome::SnifferMissing || outcome_ == Outcome::FailedToStart;
+    }
+
+    // The outcome as one line for messages: "sniffer missing: ...", "timed out: ...",
+    // "cancelled", "report did not parse: <parser message>",
     // "report error: <the report's error string>". Empty when the report was read.
-    const QString &probeProblem() const { return probeProblem_; }
+    QString probeProblem() const;
 
 private:
     FileProbe() = default;
     void readFileFacts(const QString &fullPath);
     void readReport(const QByteArray &report);
     void readStreams(const JSON &report);
+    void setOutcome(Outcome outcome, const QString &detail);
 
     bool hasErrors_ = false;
     bool isValidMediaFile_ = false;
@@ -91,7 +112,8 @@ private:
     std::optional<QString> fileSizeHuman_;
     std::optional<QString> fileFullPath_;
     std::optional<QUrl> fileFullURL_;
-    QString probeProblem_;
+    Outcome outcome_ = Outcome::Read;
+    QString outcomeDetail_;
 };
 
 } // namespace tonvale

@@ -20,15 +20,10 @@ Intake::Decision Intake::decide(const FileProbe &probe)
     const QString path = probe.fileFullPath().value_or(QString());
     if (hasRefusedExtension(path))
         return {false, QStringLiteral("files with the extension .%1 are not accepted").arg(QFileInfo(path).suffix())};
-    if (probe.hasErrors()) {
-        QString message = probe.probeProblem();
-        const QString prefix = QStringLiteral("report error: ");
-        if (message.startsWith(prefix))
-            message.remove(0, prefix.size());
-        return {false, QStringLiteral("the probe reported an error: %1").arg(message)};
-    }
+    if (probe.outcome() == FileProbe::Outcome::ReportCarriesError)
+        return {false, QStringLiteral("the probe reported an error: %1").arg(probe.outcomeDetail())};
     if (!probe.isValidMediaFile()) {
-        if (!probe.probeProblem().isEmpty())
+        if (probe.outcome() != FileProbe::Outcome::Read)
             return {false, QStringLiteral("not a valid media file (%1)").arg(probe.probeProblem())};
         if (probe.numberOfStreams() == 0)
             return {false, QStringLiteral("not a valid media file (no streams found)")};

@@ -151,8 +151,8 @@ TEST_F(ExtractCommand, WritesEveryTrackAndListsOnlyThePathsOnStdout)
                                     out() + QStringLiteral("/Trip (2) 1.aac")}));
     EXPECT_TRUE(run.err.contains(QStringLiteral("refused notes.txt: ")));
     EXPECT_TRUE(run.err.contains(QStringLiteral("silent.mkv has no audio track")));
-    // The mode trace and the progress go to stderr.
-    EXPECT_TRUE(run.err.contains(QStringLiteral("\nfalse\n")) || run.err.startsWith(QStringLiteral("false\n")));
+    // The progress goes to stderr; a bare mode trace line would mean nothing to a shell user.
+    EXPECT_FALSE(run.err.split(QLatin1Char('\n')).contains(QStringLiteral("false"))) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("Extracting audio: 0%\n")));
     EXPECT_EQ(streamsOf(run.out.value(0)), QStringLiteral("aac,audio"));
     EXPECT_EQ(streamsOf(run.out.value(1)), QStringLiteral("ac3,audio"));
@@ -166,7 +166,7 @@ TEST_F(ExtractCommand, Mp3ModeAndCleanSuccess)
                                media(QStringLiteral("ac3.mkv")), media(QStringLiteral("mp3.mkv"))});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QStringList({out() + QStringLiteral("/ac3 1.mp3"), out() + QStringLiteral("/mp3 1.mp3")}));
-    EXPECT_TRUE(run.err.contains(QStringLiteral("true\n")));
+    EXPECT_FALSE(run.err.split(QLatin1Char('\n')).contains(QStringLiteral("true"))) << run.err.toStdString();
     for (const QString &written : run.out)
         EXPECT_EQ(streamsOf(written), QStringLiteral("mp3,audio"));
 }

@@ -25,17 +25,20 @@ TEST(BuildConverterArguments, WorkedExampleInBothModes)
     const QStringList ids = list({"1", "2"});
     const QStringList codecs = list({"aac", "truehd"});
 
-    EXPECT_EQ(buildConverterArguments(input, folder, ids, codecs, false),
+    EXPECT_EQ(buildConverterArguments(input, folder, ids, codecs, false).arguments,
               list({"-i", "/Volumes/Media/Trip.mkv", "-map", "0:1", "-c:a", "copy", "-y",
                     "/Volumes/Out/Extracted Audio Files/Trip 1.aac",
                     "-i", "/Volumes/Media/Trip.mkv", "-map", "0:2", "-c:a", "copy", "-y",
                     "/Volumes/Out/Extracted Audio Files/Trip 2.mkv"}));
-    EXPECT_EQ(buildConverterArguments(input, folder, ids, codecs, true),
+    EXPECT_EQ(buildConverterArguments(input, folder, ids, codecs, true).arguments,
               list({"-i", "/Volumes/Media/Trip.mkv", "-map", "0:1", "-c:a", "libmp3lame", "-y",
                     "/Volumes/Out/Extracted Audio Files/Trip 1.mp3",
                     "-i", "/Volumes/Media/Trip.mkv", "-map", "0:2", "-c:a", "libmp3lame", "-y",
                     "/Volumes/Out/Extracted Audio Files/Trip 2.mp3"}));
-    EXPECT_EQ(output.text(), QStringLiteral("false\ntrue\n"));
+    EXPECT_EQ(buildConverterArguments(input, folder, ids, codecs, false).outputPaths,
+              list({"/Volumes/Out/Extracted Audio Files/Trip 1.aac", "/Volumes/Out/Extracted Audio Files/Trip 2.mkv"}));
+    // The mode trace belongs to the desktop application, not to this function.
+    EXPECT_EQ(output.text(), QString());
 }
 
 TEST(BuildConverterArguments, CodecTable)
@@ -51,13 +54,12 @@ TEST(BuildConverterArguments, CodecTable)
         {"pcm_s16le", "wav", "libmp3lame"}, {"pcm_s32le", "wav", "libmp3lame"}, {"pcm_u8", "wav", "libmp3lame"},
         {"flac", "mov", "libmp3lame"}, {"AAC", "mov", "libmp3lame"}, {"", "mov", "libmp3lame"},
     };
-    test::CapturedOutput quiet;
     for (const Row &row : rows) {
         const QStringList codecs{QString::fromUtf8(row.codec)};
         const QStringList copy = buildConverterArguments(QStringLiteral("/in/a.mov"), QStringLiteral("/out"),
-                                                         {QStringLiteral("0")}, codecs, false);
+                                                         {QStringLiteral("0")}, codecs, false).arguments;
         const QStringList mp3 = buildConverterArguments(QStringLiteral("/in/a.mov"), QStringLiteral("/out"),
-                                                        {QStringLiteral("0")}, codecs, true);
+                                                        {QStringLiteral("0")}, codecs, true).arguments;
         ASSERT_EQ(copy.size(), 8);
         ASSERT_EQ(mp3.size(), 8);
         EXPECT_EQ(copy.at(5), QStringLiteral("copy")) << row.codec;
@@ -69,7 +71,6 @@ TEST(BuildConverterArguments, CodecTable)
 
 TEST(BuildConverterArguments, OutputNames)
 {
-    test::CapturedOutput quiet;
     struct Case {
         const char *input;
         QStringList ids;
@@ -91,19 +92,20 @@ TEST(BuildConverterArguments, OutputNames)
     };
     for (const Case &c : cases) {
         const QString input = QString::fromUtf8(c.input);
-        const QStringList arguments = buildConverterArguments(input, QStringLiteral("/o"), c.ids, c.codecs, false, c.baseName);
-        EXPECT_EQ(converterOutputPaths(arguments), c.outputs) << c.input;
-        ASSERT_EQ(arguments.size(), c.ids.size() * 8);
+        const ConverterArguments run = buildConverterArguments(input, QStringLiteral("/o"), c.ids, c.codecs, false, c.baseName);
+        EXPECT_EQ(run.outputPaths, c.outputs) << c.input;
+        ASSERT_EQ(run.arguments.size(), c.ids.size() * 8);
         for (qsizetype k = 0; k < c.ids.size(); ++k) {
-            EXPECT_EQ(arguments.at(8 * k + 1), input);
-            EXPECT_EQ(arguments.at(8 * k + 3), QStringLiteral("0:") + c.ids.at(k));
+            EXPECT_EQ(run.arguments.at(8 * k + 1), input);
+            EXPECT_EQ(run.arguments.at(8 * k + 3), QStringLiteral("0:") + c.ids.at(k));
+            EXPECT_EQ(run.arguments.at(8 * k + 7), run.outputPaths.value(k));
         }
     }
 }
 
-TEST(BuildConverterArguments, NoAudioGivesNoArgumentsButStillTraces)
+TEST(BuildConverterArguments, NoAudioGivesNoArguments)
 {
-    test::CapturedOutput output;
-    EXPECT_TRUE(buildConverterArguments(QStringLiteral("/m/a.mkv"), QStringLiteral("/o"), {}, {}, true).isEmpty());
-    EXPECT_EQ(output.text(), QStringLiteral("true\n"));
+    const ConverterArguments run = buildConverterArguments(QStringLiteral("/m/a.mkv"), QStringLiteral("/o"), {}, {}, true);
+    EXPECT_TRUE(run.arguments.isEmpty());
+    EXPECT_TRUE(run.outputPaths.isEmpty());
 }

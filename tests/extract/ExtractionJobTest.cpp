@@ -37,7 +37,7 @@ TEST(ExtractionJob, OneJobPerFileWithAudioAndNoSharedOutputs)
     // A file really named like a renamed one does not take its name either.
     EXPECT_EQ(jobs.at(4).outputPaths, QStringList{QStringLiteral("/out/Trip (2) (2) 1.aac")});
     EXPECT_EQ(jobs.at(1).arguments.at(1), QStringLiteral("/b/Trip.mkv"));
-    EXPECT_EQ(trace.text(), QStringLiteral("false\nfalse\nfalse\nfalse\nfalse\n"));
+    EXPECT_EQ(trace.text(), QString()) << "job lists print nothing";
 
     QStringList all;
     for (const ExtractionJob &job : jobs)
@@ -45,6 +45,5 @@ TEST(ExtractionJob, OneJobPerFileWithAudioAndNoSharedOutputs)
     all.removeDuplicates();
     EXPECT_EQ(all.size(), 6);
 
-    test::CapturedOutput quiet;
     EXPECT_TRUE(ExtractionJob::collect({source("/b/silent.mkv", {})}, QStringLiteral("/out"), true).isEmpty());
 }

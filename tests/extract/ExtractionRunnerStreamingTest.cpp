@@ -25,7 +25,6 @@ namespace {
 
 ExtractionJob jobFor(const QString &fixtureName, const QString &codec, const QString &folder, double duration = 1.0)
 {
-    CapturedOutput trace;
     ExtractionJob::Namer namer(folder, false);
     return *namer.next(ExtractionSource{fixture(fixtureName), duration, {QStringLiteral("0")}, {codec}});
 }

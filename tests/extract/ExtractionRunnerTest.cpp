@@ -28,7 +28,6 @@ ExtractionSource source(const QString &fixtureName, QStringList ids, QStringList
 
 QList<ExtractionJob> jobsFor(const QList<ExtractionSource> &sources, const QString &folder, bool forceMP3)
 {
-    CapturedOutput trace;
     return ExtractionJob::collect(sources, folder, forceMP3);
 }
 

@@ -1,0 +1,90 @@
+// The pooled probe batch, followed on the delivering thread by job naming, so that
+// names are given in file order whatever order the probes finish in.
+#include "extract/IntakePipeline.h"
+
+#include <QThread>
+
+#include <cerrno>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace tonvale {
+
+namespace {
+
+void lowerPriority(int increment)
+{
+    if (increment <= 0)
+        return;
+    const auto thread = id_t(::gettid());
+    errno = 0;
+    const int current = ::getpriority(PRIO_PROCESS, thread);
+    if (errno == 0)
+        ::setpriority(PRIO_PROCESS, thread, std::min(current + increment, 19));
+}
+
+} // namespace
+
+IntakePipeline::IntakePipeline(QObject *parent) : QObject(parent) {}
+
+IntakePipeline::~IntakePipeline()
+{
+    if (thread_) {
+        cancel();
+        thread_->wait();
+    }
+}
+
+void IntakePipeline::run(const QStringList &paths, const Options &options, const std::atomic<bool> *cancel,
+                         const FileHandler &onFile)
+{
+    ProbeBatch::Options batch;
+    batch.workers = options.workers;
+    batch.timeLimit = options.timeLimit;
+    batch.onWorker = options.onWorker;
+    batch.cancel = cancel;
+    std::optional<ExtractionJob::Namer> namer;
+    if (options.jobs)
+        namer.emplace(options.jobs->outputFolder, options.jobs->forceMP3);
+
+    ProbeBatch::run(paths, batch, [&](ProbeBatch::Result &&result) {
+        File file{std::move(result), std::nullopt};
+        if (namer && file.taken())
+            file.job = namer->next(ExtractionSource::fromRow(*file.row));
+        onFile(std::move(file));
+    });
+}
+
+bool IntakePipeline::start(const QStringList &paths, const Options &options, FileHandler onFile,
+                           std::function<void()> onFinished)
+{
+    if (thread_)
+        return false;
+    cancelled_.store(false, std::memory_order_release);
+    thread_.reset(QThread::create([this, paths, options, onFile = std::move(onFile), onFinished = std::move(onFinished)] {
+        lowerPriority(options.niceIncrement);
+        run(paths, options, &cancelled_, [this, &onFile](File &&file) {
+            QMetaObject::invokeMethod(this, [this, onFile, file = std::move(file)]() mutable {
+                if (!cancelled_.load(std::memory_order_acquire))
+                    onFile(std::move(file));
+            }, Qt::QueuedConnection);
+        });
+        // Queued behind every file posted above.
+        QMetaObject::invokeMethod(this, [this, onFinished] {
+            thread_->wait();
+            thread_.reset();
+            if (onFinished)
+                onFinished();
+        }, Qt::QueuedConnection);
+    }));
+    thread_->setObjectName(QStringLiteral("intake"));
+    thread_->start();
+    return true;
+}
+
+void IntakePipeline::cancel()
+{
+    cancelled_.store(true, std::memory_order_release);
+}
+
+} // namespace tonvale

@@ -1,0 +1,81 @@
+// Tonvale's one intake: paths in; per file, in the order given, its probe, the intake
+// decision with its reason and its row; and, for a run, each taken file's extraction
+// job under a collision-safe name. The desktop application and both verbs of the
+// command line use it; none of them wires probing, deciding and naming itself.
+#pragma once
+
+#include "extract/ExtractionJob.h"
+#include "probe/ProbeBatch.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QThread;
+
+namespace tonvale {
+
+class IntakePipeline : public QObject {
+    Q_OBJECT
+public:
+    // Where and how the jobs of a run are named.
+    struct JobPlan {
+        QString outputFolder;
+        bool forceMP3 = false;
+    };
+
+    struct Options {
+        int workers = 0; // probes at the same time; 0: one per core
+        std::chrono::milliseconds timeLimit = FileProbe::defaultTimeLimit;
+        // Runs on the probe worker right after each file's probe, decision and row
+        // (the desktop application renders the row's snapshot here). Thread-safe.
+        std::function<void(ProbeBatch::Result &)> onWorker;
+        // With a plan, every taken file that has audio gets its job.
+        std::optional<JobPlan> jobs;
+        // The threaded form lowers its thread's priority by this much before probing;
+        // the workers and the tools they start inherit it.
+        int niceIncrement = 0;
+    };
+
+    // One file, as the pipeline hands it over.
+    struct File : ProbeBatch::Result {
+        std::optional<ExtractionJob> job; // with a plan: the job of a taken file with audio
+
+        bool taken() const { return intake.taken && row.has_value(); }
+    };
+
+    using FileHandler = std::function<void(File &&file)>;
+
+    explicit IntakePipeline(QObject *parent = nullptr);
+    // Stops a threaded intake that is still going (no further file is started, the
+    // running probes are stopped) and waits for it; no handler is called then.
+    ~IntakePipeline() override;
+
+    // Blocks until every file is handled or `cancel` is raised; onFile runs on the
+    // calling thread, in the order given, as soon as each file and all before it are done.
+    static void run(const QStringList &paths, const Options &options, const std::atomic<bool> *cancel,
+                    const FileHandler &onFile);
+
+    // The same on a thread of its own; returns at once, false (and nothing happens)
+    // while an intake is going. onFile and then onFinished run on this object's
+    // thread; onFinished follows the last file, also after a cancel.
+    bool start(const QStringList &paths, const Options &options, FileHandler onFile, std::function<void()> onFinished);
+
+    // Safe from any thread: no further file is started or handed over, the probes
+    // that run are stopped, and onFinished follows.
+    void cancel();
+    bool isRunning() const { return thread_ != nullptr; }
+    // The flag cancel() raises, for work of the caller's that runs on the workers.
+    const std::atomic<bool> *cancelFlag() const { return &cancelled_; }
+
+private:
+    std::unique_ptr<QThread> thread_;
+    std::atomic<bool> cancelled_{false};
+};
+
+} // namespace tonvale
