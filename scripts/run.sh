@@ -6,11 +6,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${TONVALE_BUILD_DIR:-$root/build}
 "$root/scripts/build.sh"
 
-if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" && -x "$build_dir/bin/tonvale" ]]; then
+if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
   exec "$build_dir/bin/tonvale" "$@"
 fi
-if [[ -x "$build_dir/bin/tonvale-cli" && -x "$root/scripts/demo.sh" ]]; then
-  exec "$root/scripts/demo.sh" "$build_dir"
-fi
-# Early builds have neither front end yet: show the JSON layer's benchmark instead.
-exec "$build_dir/bench/json_bench"
+exec "$root/scripts/demo.sh" "$build_dir"

@@ -2,6 +2,7 @@
 // refusal and failure is named on stderr, folders are touched only as promised, and
 // SIGINT/SIGTERM stop the converter and remove the folder.
 #include "CliProcess.h"
+#include "ExtractTestSupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,17 +20,9 @@
 #include <cerrno>
 #include <csignal>
 
+using namespace tonvale::test;
+
 namespace {
-
-QString media(const QString &name)
-{
-    return QStringLiteral(TONVALE_EXTRACT_FIXTURES) + QLatin1Char('/') + name;
-}
-
-QString buildTool(const char *name)
-{
-    return QStringLiteral(TONVALE_TEST_BUILD_RESOURCES) + QLatin1Char('/') + QLatin1StringView(name);
-}
 
 struct CliRun {
     int exitCode = -1;
@@ -67,58 +60,6 @@ CliRun runCli(const QStringList &arguments, const QProcessEnvironment &environme
     return finish(process);
 }
 
-QString streamsOf(const QString &path)
-{
-    QProcess probe;
-    probe.start(buildTool("sniffer"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
-                                       QStringLiteral("stream=codec_name,codec_type"), QStringLiteral("-of"),
-                                       QStringLiteral("csv=p=0"), path});
-    probe.waitForFinished();
-    return QString::fromUtf8(probe.readAllStandardOutput()).trimmed();
-}
-
-// A resources folder with the real sniffer and a creator script of the test's own.
-class FakeResources {
-public:
-    FakeResources()
-    {
-        QFile::link(buildTool("sniffer"), m_dir.filePath(QStringLiteral("sniffer")));
-    }
-    void script(const QString &name, const QByteArray &body)
-    {
-        const QString path = m_dir.filePath(name);
-        QFile::remove(path);
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\n" + body + "\n");
-        file.close();
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("TONVALE_RESOURCES"), m_dir.path());
-        return environment;
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
-
-QByteArray quoted(const QString &path)
-{
-    return "'" + QFile::encodeName(path) + "'";
-}
-
-bool processGone(const QString &pidFile)
-{
-    QFile file(pidFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return true;
-    const int pid = QString::fromLatin1(file.readAll()).trimmed().toInt();
-    return pid <= 0 || (::kill(pid, 0) != 0 && errno == ESRCH);
-}
-
 class ExtractCommand : public ::testing::Test {
 protected:
     QString out() const { return m_dir.filePath(QStringLiteral("out")); }
@@ -140,10 +81,10 @@ TEST_F(ExtractCommand, WritesEveryTrackAndListsOnlyThePathsOnStdout)
 {
     // Relative paths, a namesake, a file without audio and one that is refused.
     const QString notMedia = writeNotMedia();
-    ASSERT_TRUE(QFile::copy(media(QStringLiteral("trip-a/Trip.mkv")), m_dir.filePath(QStringLiteral("Trip.mkv"))));
+    ASSERT_TRUE(QFile::copy(fixture(QStringLiteral("trip-a/Trip.mkv")), m_dir.filePath(QStringLiteral("Trip.mkv"))));
 
     const CliRun run = runCli({QStringLiteral("-o"), QStringLiteral("out"), QStringLiteral("Trip.mkv"),
-                               media(QStringLiteral("trip-b/Trip.mkv")), media(QStringLiteral("silent.mkv")),
+                               fixture(QStringLiteral("trip-b/Trip.mkv")), fixture(QStringLiteral("silent.mkv")),
                                QStringLiteral("notes.txt")},
                               QProcessEnvironment::systemEnvironment(), m_dir.path());
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
@@ -154,8 +95,8 @@ TEST_F(ExtractCommand, WritesEveryTrackAndListsOnlyThePathsOnStdout)
     // The progress goes to stderr; a bare mode trace line would mean nothing to a shell user.
     EXPECT_FALSE(run.err.split(QLatin1Char('\n')).contains(QStringLiteral("false"))) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("Extracting audio: 0%\n")));
-    EXPECT_EQ(streamsOf(run.out.value(0)), QStringLiteral("aac,audio"));
-    EXPECT_EQ(streamsOf(run.out.value(1)), QStringLiteral("ac3,audio"));
+    EXPECT_EQ(streamsOf(run.out.value(0)), QStringList{QStringLiteral("aac,audio")});
+    EXPECT_EQ(streamsOf(run.out.value(1)), QStringList{QStringLiteral("ac3,audio")});
     EXPECT_EQ(QDir(out()).entryList(QDir::Files).size(), 3);
     EXPECT_TRUE(QFile::exists(notMedia));
 }
@@ -163,12 +104,12 @@ TEST_F(ExtractCommand, WritesEveryTrackAndListsOnlyThePathsOnStdout)
 TEST_F(ExtractCommand, Mp3ModeAndCleanSuccess)
 {
     const CliRun run = runCli({QStringLiteral("--mp3"), QStringLiteral("--output"), out(), QStringLiteral("--"),
-                               media(QStringLiteral("ac3.mkv")), media(QStringLiteral("mp3.mkv"))});
+                               fixture(QStringLiteral("ac3.mkv")), fixture(QStringLiteral("mp3.mkv"))});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QStringList({out() + QStringLiteral("/ac3 1.mp3"), out() + QStringLiteral("/mp3 1.mp3")}));
     EXPECT_FALSE(run.err.split(QLatin1Char('\n')).contains(QStringLiteral("true"))) << run.err.toStdString();
     for (const QString &written : run.out)
-        EXPECT_EQ(streamsOf(written), QStringLiteral("mp3,audio"));
+        EXPECT_EQ(streamsOf(written), QStringList{QStringLiteral("mp3,audio")});
 }
 
 TEST_F(ExtractCommand, FolderRulesAndUsageErrors)
@@ -178,7 +119,7 @@ TEST_F(ExtractCommand, FolderRulesAndUsageErrors)
     QFile file(keep);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    const QString input = media(QStringLiteral("ac3.mkv"));
+    const QString input = fixture(QStringLiteral("ac3.mkv"));
 
     const CliRun exists = runCli({QStringLiteral("-o"), out(), input});
     EXPECT_EQ(exists.exitCode, 2);
@@ -219,9 +160,9 @@ TEST_F(ExtractCommand, DryRunPrintsTheExactArgumentsAndTouchesNothing)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
 
-    const QString trip = media(QStringLiteral("trip-a/Trip.mkv"));
+    const QString trip = fixture(QStringLiteral("trip-a/Trip.mkv"));
     const CliRun run = runCli({QStringLiteral("--dry-run"), QStringLiteral("--replace"), QStringLiteral("-o"), out(), trip,
-                               media(QStringLiteral("silent.mkv")), m_dir.filePath(QStringLiteral("missing.mkv"))});
+                               fixture(QStringLiteral("silent.mkv")), m_dir.filePath(QStringLiteral("missing.mkv"))});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("refused ") + m_dir.filePath(QStringLiteral("missing.mkv"))));
     ASSERT_EQ(run.out.size(), 1);
@@ -249,19 +190,19 @@ TEST_F(ExtractCommand, FailedConvertersMakeExitOneAndAreNamed)
     resources.script(QStringLiteral("creator"),
                      "case \"$2\" in *mp2*) printf 'size=  1kB time=00:00:00.50 bitrate=1\\r' >&2;"
                      " echo 'Error while opening encoder for output stream' >&2; exit 1;; esac\nexec "
-                     + quoted(buildTool("creator")) + " \"$@\"");
-    const CliRun run = runCli({QStringLiteral("-o"), out(), media(QStringLiteral("ac3.mkv")), media(QStringLiteral("mp2.mkv")),
-                               media(QStringLiteral("eac3.mkv"))},
+                     + quoted(realFfmpeg()) + " \"$@\"");
+    const CliRun run = runCli({QStringLiteral("-o"), out(), fixture(QStringLiteral("ac3.mkv")), fixture(QStringLiteral("mp2.mkv")),
+                               fixture(QStringLiteral("eac3.mkv"))},
                               resources.environment());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, QStringList({out() + QStringLiteral("/ac3 1.ac3"), out() + QStringLiteral("/eac3 1.eac3")}));
-    EXPECT_TRUE(run.err.contains(QStringLiteral("failed ") + media(QStringLiteral("mp2.mkv"))
+    EXPECT_TRUE(run.err.contains(QStringLiteral("failed ") + fixture(QStringLiteral("mp2.mkv"))
                                  + QStringLiteral(": The converter exited with status 1.")))
         << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("  Error while opening encoder for output stream\n")));
 
     FakeResources noConverter;
-    const CliRun missing = runCli({QStringLiteral("-o"), m_dir.filePath(QStringLiteral("other")), media(QStringLiteral("ac3.mkv"))},
+    const CliRun missing = runCli({QStringLiteral("-o"), m_dir.filePath(QStringLiteral("other")), fixture(QStringLiteral("ac3.mkv"))},
                                   noConverter.environment());
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("\"creator\" was not found")));
@@ -278,9 +219,9 @@ TEST_F(ExtractCommand, InterruptStopsTheConverterAndRemovesTheFolder)
         QFile::remove(pidFile);
         // The real converter held to the input's pace, so the run is still going.
         resources.script(QStringLiteral("creator"),
-                         "echo $$ > " + quoted(pidFile) + "\nexec " + quoted(buildTool("creator")) + " -re \"$@\"");
+                         "echo $$ > " + quoted(pidFile) + "\nexec " + quoted(realFfmpeg()) + " -re \"$@\"");
         QProcess process;
-        startCli(process, {QStringLiteral("-o"), out(), media(QStringLiteral("long.mkv"))}, resources.environment());
+        startCli(process, {QStringLiteral("-o"), out(), fixture(QStringLiteral("long.mkv"))}, resources.environment());
         QElapsedTimer waited;
         waited.start();
         while (!(QFile::exists(pidFile) && QFileInfo(out()).isDir()) && waited.elapsed() < 60000)
@@ -298,7 +239,7 @@ TEST_F(ExtractCommand, InterruptStopsTheConverterAndRemovesTheFolder)
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_TRUE(run.err.contains(QStringLiteral("interrupted")));
         EXPECT_FALSE(QFileInfo::exists(out()));
-        EXPECT_TRUE(processGone(pidFile));
+        EXPECT_TRUE(!processExists(pidFile));
     }
 }
 
@@ -307,10 +248,10 @@ TEST_F(ExtractCommand, InterruptWhileProbingCreatesNothing)
     FakeResources resources;
     const QString marker = m_dir.filePath(QStringLiteral("probing"));
     // A sniffer that never answers by itself: the signal arrives before any converter could start.
-    resources.script(QStringLiteral("sniffer"), "touch " + quoted(marker) + "\nsleep 60\nexec " + quoted(buildTool("sniffer")) + " \"$@\"");
-    resources.script(QStringLiteral("creator"), "exec " + quoted(buildTool("creator")) + " \"$@\"");
+    resources.script(QStringLiteral("sniffer"), "touch " + quoted(marker) + "\nsleep 60\nexec " + quoted(realFfprobe()) + " \"$@\"");
+    resources.script(QStringLiteral("creator"), "exec " + quoted(realFfmpeg()) + " \"$@\"");
     QProcess process;
-    startCli(process, {QStringLiteral("-o"), out(), media(QStringLiteral("ac3.mkv"))}, resources.environment());
+    startCli(process, {QStringLiteral("-o"), out(), fixture(QStringLiteral("ac3.mkv"))}, resources.environment());
     QElapsedTimer waited;
     waited.start();
     while (!QFile::exists(marker) && waited.elapsed() < 60000)
@@ -327,8 +268,8 @@ TEST_F(ExtractCommand, RefusedFileInTheMiddleKeepsOrderAndOneBar)
 {
     const QString notMedia = writeNotMedia();
 
-    const CliRun run = runCli({QStringLiteral("-o"), out(), media(QStringLiteral("ac3.mkv")), notMedia,
-                               media(QStringLiteral("silent.mkv")), media(QStringLiteral("mp2.mkv"))});
+    const CliRun run = runCli({QStringLiteral("-o"), out(), fixture(QStringLiteral("ac3.mkv")), notMedia,
+                               fixture(QStringLiteral("silent.mkv")), fixture(QStringLiteral("mp2.mkv"))});
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
     EXPECT_EQ(run.out, QStringList({out() + QStringLiteral("/ac3 1.ac3"), out() + QStringLiteral("/mp2 1.mp2")}));
     EXPECT_TRUE(run.err.contains(QStringLiteral("refused ") + notMedia + QStringLiteral(": ")));
@@ -361,12 +302,12 @@ TEST_F(ExtractCommand, FirstConverterRunsWhileLaterFilesAreProbed)
     resources.script(QStringLiteral("sniffer"),
                      "case \"$*\" in *mp2.mkv*) n=0; while [ ! -e " + quoted(converting) + " ] && [ $n -lt 600 ]; do"
                      " sleep 0.1; n=$((n+1)); done; [ -e " + quoted(converting) + " ] || touch " + quoted(noOverlap)
-                     + ";; esac\nexec " + quoted(buildTool("sniffer")) + " \"$@\"");
-    resources.script(QStringLiteral("creator"), "touch " + quoted(converting) + "\nexec " + quoted(buildTool("creator")) + " \"$@\"");
+                     + ";; esac\nexec " + quoted(realFfprobe()) + " \"$@\"");
+    resources.script(QStringLiteral("creator"), "touch " + quoted(converting) + "\nexec " + quoted(realFfmpeg()) + " \"$@\"");
 
     const CliRun run = runCli({QStringLiteral("--time-limit"), QStringLiteral("300"), QStringLiteral("-o"), out(),
-                               media(QStringLiteral("ac3.mkv")), media(QStringLiteral("eac3.mkv")),
-                               media(QStringLiteral("mp2.mkv"))},
+                               fixture(QStringLiteral("ac3.mkv")), fixture(QStringLiteral("eac3.mkv")),
+                               fixture(QStringLiteral("mp2.mkv"))},
                               resources.environment());
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QStringList({out() + QStringLiteral("/ac3 1.ac3"), out() + QStringLiteral("/eac3 1.eac3"),
@@ -381,11 +322,11 @@ TEST_F(ExtractCommand, InterruptAfterAJobWhileLaterFilesAreProbedRemovesTheFolde
     const QString probing = m_dir.filePath(QStringLiteral("probing"));
     // The second file's probe is slow; the first file's converter has ended by then.
     resources.script(QStringLiteral("sniffer"), "case \"$*\" in *mp2.mkv*) touch " + quoted(probing)
-                                                    + "; sleep 60;; esac\nexec " + quoted(buildTool("sniffer")) + " \"$@\"");
+                                                    + "; sleep 60;; esac\nexec " + quoted(realFfprobe()) + " \"$@\"");
     resources.script(QStringLiteral("creator"),
-                     quoted(buildTool("creator")) + " \"$@\"\nstatus=$?\ntouch " + quoted(converted) + "\nexit $status");
+                     quoted(realFfmpeg()) + " \"$@\"\nstatus=$?\ntouch " + quoted(converted) + "\nexit $status");
     QProcess process;
-    startCli(process, {QStringLiteral("-o"), out(), media(QStringLiteral("ac3.mkv")), media(QStringLiteral("mp2.mkv"))},
+    startCli(process, {QStringLiteral("-o"), out(), fixture(QStringLiteral("ac3.mkv")), fixture(QStringLiteral("mp2.mkv"))},
              resources.environment());
     QElapsedTimer waited;
     waited.start();
@@ -409,10 +350,10 @@ TEST_F(ExtractCommand, InterruptBeforeAnyJobLeavesAFolderToBeReplacedAsItWas)
     file.close();
     FakeResources resources;
     const QString marker = m_dir.filePath(QStringLiteral("probing"));
-    resources.script(QStringLiteral("sniffer"), "touch " + quoted(marker) + "\nsleep 60\nexec " + quoted(buildTool("sniffer")) + " \"$@\"");
-    resources.script(QStringLiteral("creator"), "exec " + quoted(buildTool("creator")) + " \"$@\"");
+    resources.script(QStringLiteral("sniffer"), "touch " + quoted(marker) + "\nsleep 60\nexec " + quoted(realFfprobe()) + " \"$@\"");
+    resources.script(QStringLiteral("creator"), "exec " + quoted(realFfmpeg()) + " \"$@\"");
     QProcess process;
-    startCli(process, {QStringLiteral("--replace"), QStringLiteral("-o"), out(), media(QStringLiteral("ac3.mkv"))},
+    startCli(process, {QStringLiteral("--replace"), QStringLiteral("-o"), out(), fixture(QStringLiteral("ac3.mkv"))},
              resources.environment());
     QElapsedTimer waited;
     waited.start();

@@ -43,9 +43,16 @@ FakeResources::~FakeResources()
         qunsetenv("TONVALE_RESOURCES");
 }
 
-void FakeResources::setCreatorScript(const QByteArray &body)
+QProcessEnvironment FakeResources::environment() const
 {
-    const QString path = m_dir.filePath(QStringLiteral("creator"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TONVALE_RESOURCES"), m_dir.path());
+    return environment;
+}
+
+void FakeResources::script(const QString &name, const QByteArray &body)
+{
+    const QString path = m_dir.filePath(name);
     QFile::remove(path);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))

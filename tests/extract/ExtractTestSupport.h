@@ -6,6 +6,7 @@
 #include "extract/ExtractionReport.h"
 
 #include <QByteArray>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -43,8 +44,12 @@ public:
     FakeResources();
     ~FakeResources();
     QString folder() const { return m_dir.path(); }
+    // The tool `name` ("sniffer", "creator") as a shell script with this body.
+    void script(const QString &name, const QByteArray &body);
     // creator as a shell script with this body.
-    void setCreatorScript(const QByteArray &body);
+    void setCreatorScript(const QByteArray &body) { script(QStringLiteral("creator"), body); }
+    // This process's environment, which points at the folder, for a program a test starts.
+    QProcessEnvironment environment() const;
 
 private:
     QTemporaryDir m_dir;
