@@ -3,16 +3,16 @@
 
 namespace tonvale {
 
-ArgumentScanner::ArgumentScanner(const QStringList &arguments) : m_arguments(arguments) {}
+ArgumentScanner::ArgumentScanner(const QStringList &arguments) : arguments_(arguments) {}
 
 std::optional<QString> ArgumentScanner::nextOption()
 {
-    while (m_next < m_arguments.size()) {
-        const QString &argument = m_arguments[m_next++];
-        if (m_onlyFiles || !argument.startsWith(QLatin1Char('-')) || argument == QStringLiteral("-"))
-            m_files.append(argument);
+    while (next_ < arguments_.size()) {
+        const QString &argument = arguments_[next_++];
+        if (onlyFiles_ || !argument.startsWith(QLatin1Char('-')) || argument == QStringLiteral("-"))
+            files_.append(argument);
         else if (argument == QStringLiteral("--"))
-            m_onlyFiles = true;
+            onlyFiles_ = true;
         else
             return argument;
     }
@@ -21,9 +21,9 @@ std::optional<QString> ArgumentScanner::nextOption()
 
 std::optional<QString> ArgumentScanner::takeValue()
 {
-    if (m_next >= m_arguments.size())
+    if (next_ >= arguments_.size())
         return std::nullopt;
-    return m_arguments[m_next++];
+    return arguments_[next_++];
 }
 
 bool ArgumentScanner::isHelp(const QString &option)

@@ -22,7 +22,7 @@ public:
     std::optional<QString> takeValue();
 
     // The FILE arguments met so far, in order.
-    const QStringList &files() const { return m_files; }
+    const QStringList &files() const { return files_; }
 
     static bool isHelp(const QString &option);
 
@@ -31,10 +31,10 @@ public:
     static std::optional<std::chrono::milliseconds> timeLimit(const QString &value);
 
 private:
-    QStringList m_arguments;
-    QStringList m_files;
-    qsizetype m_next = 0;
-    bool m_onlyFiles = false;
+    QStringList arguments_;
+    QStringList files_;
+    qsizetype next_ = 0;
+    bool onlyFiles_ = false;
 };
 
 } // namespace tonvale

@@ -73,15 +73,15 @@ int usageError(const QString &message)
 // per whole percent otherwise (a log should not get a line per converter report).
 class ProgressLine {
 public:
-    ProgressLine() : m_terminal(::isatty(STDERR_FILENO) == 1) {}
+    ProgressLine() : terminal_(::isatty(STDERR_FILENO) == 1) {}
 
     void show(double value)
     {
         const int percent = int(std::floor(std::clamp(value, 0.0, 100.0)));
-        if (percent == m_shown)
+        if (percent == shown_)
             return;
-        m_shown = percent;
-        if (m_terminal)
+        shown_ = percent;
+        if (terminal_)
             std::cerr << "\rExtracting audio: " << percent << "%" << std::flush;
         else
             std::cerr << "Extracting audio: " << percent << "%\n" << std::flush;
@@ -90,15 +90,15 @@ public:
     // Ends the rewritten line so that a message starts on a line of its own.
     void close()
     {
-        if (m_terminal && m_shown >= 0) {
+        if (terminal_ && shown_ >= 0) {
             std::cerr << '\n' << std::flush;
-            m_shown = -1; // shown again on the next line
+            shown_ = -1; // shown again on the next line
         }
     }
 
 private:
-    bool m_terminal;
-    int m_shown = -1;
+    bool terminal_;
+    int shown_ = -1;
 };
 
 // Runs on a probe worker after each of its files. Every probe after a worker's first

@@ -23,7 +23,7 @@ QList<ExtractionJob> ExtractionJob::collect(const QList<FileRow> &rows, const QS
 }
 
 ExtractionJob::Namer::Namer(QString outputFolderPath, bool forceMP3)
-    : m_outputFolderPath(std::move(outputFolderPath)), m_forceMP3(forceMP3)
+    : outputFolderPath_(std::move(outputFolderPath)), forceMP3_(forceMP3)
 {
 }
 
@@ -33,15 +33,15 @@ std::optional<ExtractionJob> ExtractionJob::Namer::next(const ExtractionSource &
         return std::nullopt;
     const QString baseName = InputName::fromPath(source.filePath).baseName;
     QString chosen = baseName;
-    for (int copy = 2; m_usedBaseNames.contains(chosen); ++copy)
+    for (int copy = 2; usedBaseNames_.contains(chosen); ++copy)
         chosen = QStringLiteral("%1 (%2)").arg(baseName).arg(copy);
-    m_usedBaseNames.insert(chosen);
+    usedBaseNames_.insert(chosen);
 
     ExtractionJob job;
     job.filePath = source.filePath;
     job.duration = source.duration;
-    ConverterArguments run = buildConverterArguments(source.filePath, m_outputFolderPath, source.audioTrackIDs,
-                                                     source.audioCodecs, m_forceMP3, chosen);
+    ConverterArguments run = buildConverterArguments(source.filePath, outputFolderPath_, source.audioTrackIDs,
+                                                     source.audioCodecs, forceMP3_, chosen);
     job.arguments = std::move(run.arguments);
     job.outputPaths = std::move(run.outputPaths);
     return job;

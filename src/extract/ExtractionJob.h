@@ -36,9 +36,9 @@ struct ExtractionJob {
         std::optional<ExtractionJob> next(const ExtractionSource &source);
 
     private:
-        QString m_outputFolderPath;
-        bool m_forceMP3;
-        QSet<QString> m_usedBaseNames;
+        QString outputFolderPath_;
+        bool forceMP3_;
+        QSet<QString> usedBaseNames_;
     };
 
     QString filePath;        // the input

@@ -53,20 +53,20 @@ ExtractionRunner::ExtractionRunner(QObject *parent) : QObject(parent) {}
 
 ExtractionRunner::~ExtractionRunner()
 {
-    if (m_worker) {
+    if (worker_) {
         cancel();
-        m_worker->wait();
+        worker_->wait();
     }
 }
 
 bool ExtractionRunner::isRunning() const
 {
-    return m_worker != nullptr;
+    return worker_ != nullptr;
 }
 
 bool ExtractionRunner::isProcessCancelledByUser() const
 {
-    return m_isProcessCancelledByUser.load(std::memory_order_acquire);
+    return isProcessCancelledByUser_.load(std::memory_order_acquire);
 }
 
 bool ExtractionRunner::cancelled() const
@@ -76,13 +76,13 @@ bool ExtractionRunner::cancelled() const
 
 void ExtractionRunner::cancel()
 {
-    m_isProcessCancelledByUser.store(true, std::memory_order_release);
+    isProcessCancelledByUser_.store(true, std::memory_order_release);
     // Taking the lock orders the flag before a waiting worker's next look at it.
     {
-        const std::lock_guard guard(m_queueLock);
-        m_takingJobs = false;
+        const std::lock_guard guard(queueLock_);
+        takingJobs_ = false;
     }
-    m_queueChanged.notify_all();
+    queueChanged_.notify_all();
 }
 
 void ExtractionRunner::postProgress(double value)
@@ -106,72 +106,72 @@ bool ExtractionRunner::start(const QList<ExtractionJob> &jobs, const QString &ou
 bool ExtractionRunner::startStreaming(const QString &outputFolder, bool replaceExisting, const QStringList &inputPaths,
                                       int sliceCount)
 {
-    if (m_worker)
+    if (worker_)
         return false;
     sliceCount = std::max(sliceCount, 1);
     {
-        const std::lock_guard guard(m_queueLock);
-        m_queue.clear();
-        m_takingJobs = true;
-        m_noMoreJobs = false;
-        m_sliceCount = sliceCount;
-        m_lastSlice = -1;
+        const std::lock_guard guard(queueLock_);
+        queue_.clear();
+        takingJobs_ = true;
+        noMoreJobs_ = false;
+        sliceCount_ = sliceCount;
+        lastSlice_ = -1;
     }
-    m_isProcessCancelledByUser.store(false, std::memory_order_release);
-    m_worker.reset(QThread::create([this, outputFolder, replaceExisting, inputPaths, sliceCount] {
+    isProcessCancelledByUser_.store(false, std::memory_order_release);
+    worker_.reset(QThread::create([this, outputFolder, replaceExisting, inputPaths, sliceCount] {
         const ExtractionReport report = run(outputFolder, replaceExisting, inputPaths, sliceCount);
         QMetaObject::invokeMethod(this, [this, report] {
             // The worker has posted this as its last act; joining it is immediate.
-            m_worker->wait();
-            m_worker.reset();
+            worker_->wait();
+            worker_.reset();
             Q_EMIT finished(report);
         }, Qt::QueuedConnection);
     }));
-    m_worker->setObjectName(QStringLiteral("extraction"));
-    m_worker->start();
+    worker_->setObjectName(QStringLiteral("extraction"));
+    worker_->start();
     return true;
 }
 
 bool ExtractionRunner::addJob(const ExtractionJob &job, int slice)
 {
     {
-        const std::lock_guard guard(m_queueLock);
-        if (!m_takingJobs || m_noMoreJobs || slice <= m_lastSlice || slice >= m_sliceCount)
+        const std::lock_guard guard(queueLock_);
+        if (!takingJobs_ || noMoreJobs_ || slice <= lastSlice_ || slice >= sliceCount_)
             return false;
-        m_lastSlice = slice;
-        m_queue.push_back({job, slice});
+        lastSlice_ = slice;
+        queue_.push_back({job, slice});
     }
-    m_queueChanged.notify_all();
+    queueChanged_.notify_all();
     return true;
 }
 
 void ExtractionRunner::finishJobs()
 {
     {
-        const std::lock_guard guard(m_queueLock);
-        m_noMoreJobs = true;
+        const std::lock_guard guard(queueLock_);
+        noMoreJobs_ = true;
     }
-    m_queueChanged.notify_all();
+    queueChanged_.notify_all();
 }
 
 void ExtractionRunner::closeQueue()
 {
     {
-        const std::lock_guard guard(m_queueLock);
-        m_takingJobs = false;
-        m_queue.clear();
+        const std::lock_guard guard(queueLock_);
+        takingJobs_ = false;
+        queue_.clear();
     }
-    m_queueChanged.notify_all();
+    queueChanged_.notify_all();
 }
 
 std::optional<ExtractionRunner::QueuedJob> ExtractionRunner::nextQueuedJob()
 {
-    std::unique_lock guard(m_queueLock);
-    m_queueChanged.wait(guard, [this] { return workOrEndIsThere(); });
-    if (cancelled() || m_queue.empty())
+    std::unique_lock guard(queueLock_);
+    queueChanged_.wait(guard, [this] { return workOrEndIsThere(); });
+    if (cancelled() || queue_.empty())
         return std::nullopt;
-    QueuedJob next = std::move(m_queue.front());
-    m_queue.pop_front();
+    QueuedJob next = std::move(queue_.front());
+    queue_.pop_front();
     return next;
 }
 
@@ -214,7 +214,7 @@ void ExtractionRunner::runJob(const QString &creator, const ExtractionJob &job, 
         if (const auto value = tracker.handleConverterOutput(chunk))
             postProgress(*value);
     };
-    request.cancel = &m_isProcessCancelledByUser;
+    request.cancel = &isProcessCancelledByUser_;
     request.terminateGrace = terminateGrace;
 
     const ToolResult result = ToolProcess::run(request);
@@ -248,13 +248,13 @@ void endCancelled(ExtractionReport &report, bool folderMade)
 
 void ExtractionRunner::waitForWork()
 {
-    std::unique_lock guard(m_queueLock);
-    m_queueChanged.wait(guard, [this] { return workOrEndIsThere(); });
+    std::unique_lock guard(queueLock_);
+    queueChanged_.wait(guard, [this] { return workOrEndIsThere(); });
 }
 
 bool ExtractionRunner::workOrEndIsThere() const
 {
-    return cancelled() || !m_queue.empty() || m_noMoreJobs;
+    return cancelled() || !queue_.empty() || noMoreJobs_;
 }
 
 ExtractionReport ExtractionRunner::run(const QString &outputFolder, bool replaceExisting, const QStringList &inputPaths,

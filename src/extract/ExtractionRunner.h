@@ -97,7 +97,7 @@ private:
                          int sliceCount);
     // Waits until there is a job, no more can come, or a cancel.
     void waitForWork();
-    // Whether a waiting worker has something to act on; m_queueLock is held.
+    // Whether a waiting worker has something to act on; queueLock_ is held.
     bool workOrEndIsThere() const;
     // Finds the converter and checks the folder against the inputs; an error report
     // when the run cannot go on.
@@ -112,17 +112,17 @@ private:
     bool cancelled() const;
     void postProgress(double value);
 
-    std::atomic<bool> m_isProcessCancelledByUser{false};
-    std::unique_ptr<QThread> m_worker;
+    std::atomic<bool> isProcessCancelledByUser_{false};
+    std::unique_ptr<QThread> worker_;
 
-    // The streaming run's queue; guarded by m_queueLock.
-    std::mutex m_queueLock;
-    std::condition_variable m_queueChanged;
-    std::deque<QueuedJob> m_queue;
-    bool m_takingJobs = false;    // a streaming run accepts addJob()
-    bool m_noMoreJobs = false;    // finishJobs() was called, or the run no longer waits for jobs
-    int m_sliceCount = 0;
-    int m_lastSlice = -1;
+    // The streaming run's queue; guarded by queueLock_.
+    std::mutex queueLock_;
+    std::condition_variable queueChanged_;
+    std::deque<QueuedJob> queue_;
+    bool takingJobs_ = false;    // a streaming run accepts addJob()
+    bool noMoreJobs_ = false;    // finishJobs() was called, or the run no longer waits for jobs
+    int sliceCount_ = 0;
+    int lastSlice_ = -1;
 };
 
 } // namespace tonvale

@@ -11,13 +11,13 @@
 namespace tonvale {
 
 ProgressTracker::ProgressTracker(int jobIndex, int jobCount, double duration)
-    : m_jobIndex(jobIndex), m_jobCount(std::max(jobCount, 1)), m_duration(duration)
+    : jobIndex_(jobIndex), jobCount_(std::max(jobCount, 1)), duration_(duration)
 {
 }
 
 double ProgressTracker::sliceStart() const
 {
-    return (double(m_jobIndex) / double(m_jobCount)) * 100.0;
+    return (double(jobIndex_) / double(jobCount_)) * 100.0;
 }
 
 std::optional<double> ProgressTracker::handleConverterOutput(const QByteArray &chunk) const
@@ -25,7 +25,7 @@ std::optional<double> ProgressTracker::handleConverterOutput(const QByteArray &c
     static const QByteArray marker("time=");
     if (!chunk.contains(marker))
         return std::nullopt;
-    if (!(std::isfinite(m_duration) && m_duration > 0))
+    if (!(std::isfinite(duration_) && duration_ > 0))
         return std::nullopt;
 
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -46,9 +46,9 @@ std::optional<double> ProgressTracker::handleConverterOutput(const QByteArray &c
         return std::nullopt;
 
     const double start = sliceStart();
-    const double share = ((*seconds / m_duration) * 100.0) / double(m_jobCount);
+    const double share = ((*seconds / duration_) * 100.0) / double(jobCount_);
     // The end is computed like the next job's start, so that the bar meets it exactly.
-    const double end = (double(m_jobIndex + 1) / double(m_jobCount)) * 100.0;
+    const double end = (double(jobIndex_ + 1) / double(jobCount_)) * 100.0;
     return std::clamp(start + share, start, end);
 }
 

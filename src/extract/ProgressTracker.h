@@ -29,9 +29,9 @@ public:
     double sliceStart() const;
 
 private:
-    int m_jobIndex;
-    int m_jobCount;
-    double m_duration;
+    int jobIndex_;
+    int jobCount_;
+    double duration_;
 };
 
 } // namespace tonvale

@@ -62,17 +62,17 @@ CliRun runCli(const QStringList &arguments, const QProcessEnvironment &environme
 
 class ExtractCommand : public ::testing::Test {
 protected:
-    QString out() const { return m_dir.filePath(QStringLiteral("out")); }
+    QString out() const { return dir_.filePath(QStringLiteral("out")); }
     // A text file that the intake refuses, in the test's folder.
     QString writeNotMedia() const
     {
-        const QString path = m_dir.filePath(QStringLiteral("notes.txt"));
+        const QString path = dir_.filePath(QStringLiteral("notes.txt"));
         QFile text(path);
         EXPECT_TRUE(text.open(QIODevice::WriteOnly));
         text.write("not a media file\n");
         return path;
     }
-    QTemporaryDir m_dir;
+    QTemporaryDir dir_;
 };
 
 } // namespace
@@ -81,12 +81,12 @@ TEST_F(ExtractCommand, WritesEveryTrackAndListsOnlyThePathsOnStdout)
 {
     // Relative paths, a namesake, a file without audio and one that is refused.
     const QString notMedia = writeNotMedia();
-    ASSERT_TRUE(QFile::copy(fixture(QStringLiteral("trip-a/Trip.mkv")), m_dir.filePath(QStringLiteral("Trip.mkv"))));
+    ASSERT_TRUE(QFile::copy(fixture(QStringLiteral("trip-a/Trip.mkv")), dir_.filePath(QStringLiteral("Trip.mkv"))));
 
     const CliRun run = runCli({QStringLiteral("-o"), QStringLiteral("out"), QStringLiteral("Trip.mkv"),
                                fixture(QStringLiteral("trip-b/Trip.mkv")), fixture(QStringLiteral("silent.mkv")),
                                QStringLiteral("notes.txt")},
-                              QProcessEnvironment::systemEnvironment(), m_dir.path());
+                              QProcessEnvironment::systemEnvironment(), dir_.path());
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
     EXPECT_EQ(run.out, QStringList({out() + QStringLiteral("/Trip 1.aac"), out() + QStringLiteral("/Trip 2.ac3"),
                                     out() + QStringLiteral("/Trip (2) 1.aac")}));
@@ -136,10 +136,10 @@ TEST_F(ExtractCommand, FolderRulesAndUsageErrors)
         const char *what;
         QStringList arguments;
     } usage[] = {
-        {"parent missing", {QStringLiteral("-o"), m_dir.filePath(QStringLiteral("no/out")), input}},
+        {"parent missing", {QStringLiteral("-o"), dir_.filePath(QStringLiteral("no/out")), input}},
         {"no folder", {input}},
-        {"no file", {QStringLiteral("-o"), m_dir.filePath(QStringLiteral("new"))}},
-        {"unknown option", {QStringLiteral("--fast"), QStringLiteral("-o"), m_dir.filePath(QStringLiteral("new")), input}},
+        {"no file", {QStringLiteral("-o"), dir_.filePath(QStringLiteral("new"))}},
+        {"unknown option", {QStringLiteral("--fast"), QStringLiteral("-o"), dir_.filePath(QStringLiteral("new")), input}},
         {"-o without value", {input, QStringLiteral("-o")}},
     };
     for (const auto &c : usage) {
@@ -148,8 +148,8 @@ TEST_F(ExtractCommand, FolderRulesAndUsageErrors)
         EXPECT_TRUE(run.out.isEmpty()) << c.what;
         EXPECT_FALSE(run.err.isEmpty()) << c.what;
     }
-    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("no"))));
-    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("new"))));
+    EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("no"))));
+    EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("new"))));
 }
 
 TEST_F(ExtractCommand, DryRunPrintsTheExactArgumentsAndTouchesNothing)
@@ -162,9 +162,9 @@ TEST_F(ExtractCommand, DryRunPrintsTheExactArgumentsAndTouchesNothing)
 
     const QString trip = fixture(QStringLiteral("trip-a/Trip.mkv"));
     const CliRun run = runCli({QStringLiteral("--dry-run"), QStringLiteral("--replace"), QStringLiteral("-o"), out(), trip,
-                               fixture(QStringLiteral("silent.mkv")), m_dir.filePath(QStringLiteral("missing.mkv"))});
+                               fixture(QStringLiteral("silent.mkv")), dir_.filePath(QStringLiteral("missing.mkv"))});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("refused ") + m_dir.filePath(QStringLiteral("missing.mkv"))));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("refused ") + dir_.filePath(QStringLiteral("missing.mkv"))));
     ASSERT_EQ(run.out.size(), 1);
     const QJsonObject line = QJsonDocument::fromJson(run.out.first().toUtf8()).object();
     EXPECT_EQ(line.value(QStringLiteral("file")).toString(), trip);
@@ -178,9 +178,9 @@ TEST_F(ExtractCommand, DryRunPrintsTheExactArgumentsAndTouchesNothing)
                                       QStringLiteral("copy"), QStringLiteral("-y"), out() + QStringLiteral("/Trip 2.ac3")}));
     EXPECT_TRUE(QFile::exists(keep));
 
-    const CliRun clean = runCli({QStringLiteral("--dry-run"), QStringLiteral("-o"), m_dir.filePath(QStringLiteral("new")), trip});
+    const CliRun clean = runCli({QStringLiteral("--dry-run"), QStringLiteral("-o"), dir_.filePath(QStringLiteral("new")), trip});
     EXPECT_EQ(clean.exitCode, 0);
-    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("new"))));
+    EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("new"))));
 }
 
 TEST_F(ExtractCommand, FailedConvertersMakeExitOneAndAreNamed)
@@ -202,12 +202,12 @@ TEST_F(ExtractCommand, FailedConvertersMakeExitOneAndAreNamed)
     EXPECT_TRUE(run.err.contains(QStringLiteral("  Error while opening encoder for output stream\n")));
 
     FakeResources noConverter;
-    const CliRun missing = runCli({QStringLiteral("-o"), m_dir.filePath(QStringLiteral("other")), fixture(QStringLiteral("ac3.mkv"))},
+    const CliRun missing = runCli({QStringLiteral("-o"), dir_.filePath(QStringLiteral("other")), fixture(QStringLiteral("ac3.mkv"))},
                                   noConverter.environment());
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("\"creator\" was not found")));
     EXPECT_TRUE(missing.out.isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("other"))));
+    EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("other"))));
 }
 
 TEST_F(ExtractCommand, InterruptStopsTheConverterAndRemovesTheFolder)
@@ -215,7 +215,7 @@ TEST_F(ExtractCommand, InterruptStopsTheConverterAndRemovesTheFolder)
     for (const int signal : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signal == SIGINT ? "SIGINT" : "SIGTERM");
         FakeResources resources;
-        const QString pidFile = m_dir.filePath(QStringLiteral("converter.pid"));
+        const QString pidFile = dir_.filePath(QStringLiteral("converter.pid"));
         QFile::remove(pidFile);
         // The real converter held to the input's pace, so the run is still going.
         resources.script(QStringLiteral("creator"),
@@ -246,7 +246,7 @@ TEST_F(ExtractCommand, InterruptStopsTheConverterAndRemovesTheFolder)
 TEST_F(ExtractCommand, InterruptWhileProbingCreatesNothing)
 {
     FakeResources resources;
-    const QString marker = m_dir.filePath(QStringLiteral("probing"));
+    const QString marker = dir_.filePath(QStringLiteral("probing"));
     // A sniffer that never answers by itself: the signal arrives before any converter could start.
     resources.script(QStringLiteral("sniffer"), "touch " + quoted(marker) + "\nsleep 60\nexec " + quoted(realFfprobe()) + " \"$@\"");
     resources.script(QStringLiteral("creator"), "exec " + quoted(realFfmpeg()) + " \"$@\"");
@@ -293,8 +293,8 @@ TEST_F(ExtractCommand, RefusedFileInTheMiddleKeepsOrderAndOneBar)
 TEST_F(ExtractCommand, FirstConverterRunsWhileLaterFilesAreProbed)
 {
     FakeResources resources;
-    const QString converting = m_dir.filePath(QStringLiteral("converting"));
-    const QString noOverlap = m_dir.filePath(QStringLiteral("no-overlap"));
+    const QString converting = dir_.filePath(QStringLiteral("converting"));
+    const QString noOverlap = dir_.filePath(QStringLiteral("no-overlap"));
     // The last file's probe waits (up to 60 s) for the first converter to start; if the
     // converter only started after the whole intake, the wait runs out and says so.
     // Its own time limit stays well above that wait, also on a loaded machine where the
@@ -318,8 +318,8 @@ TEST_F(ExtractCommand, FirstConverterRunsWhileLaterFilesAreProbed)
 TEST_F(ExtractCommand, InterruptAfterAJobWhileLaterFilesAreProbedRemovesTheFolder)
 {
     FakeResources resources;
-    const QString converted = m_dir.filePath(QStringLiteral("converted"));
-    const QString probing = m_dir.filePath(QStringLiteral("probing"));
+    const QString converted = dir_.filePath(QStringLiteral("converted"));
+    const QString probing = dir_.filePath(QStringLiteral("probing"));
     // The second file's probe is slow; the first file's converter has ended by then.
     resources.script(QStringLiteral("sniffer"), "case \"$*\" in *mp2.mkv*) touch " + quoted(probing)
                                                     + "; sleep 60;; esac\nexec " + quoted(realFfprobe()) + " \"$@\"");
@@ -349,7 +349,7 @@ TEST_F(ExtractCommand, InterruptBeforeAnyJobLeavesAFolderToBeReplacedAsItWas)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     FakeResources resources;
-    const QString marker = m_dir.filePath(QStringLiteral("probing"));
+    const QString marker = dir_.filePath(QStringLiteral("probing"));
     resources.script(QStringLiteral("sniffer"), "touch " + quoted(marker) + "\nsleep 60\nexec " + quoted(realFfprobe()) + " \"$@\"");
     resources.script(QStringLiteral("creator"), "exec " + quoted(realFfmpeg()) + " \"$@\"");
     QProcess process;

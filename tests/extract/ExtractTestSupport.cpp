@@ -16,29 +16,29 @@
 
 namespace tonvale::test {
 
-CapturedOutput::CapturedOutput() : m_previous(std::cout.rdbuf(m_buffer.rdbuf())) {}
+CapturedOutput::CapturedOutput() : previous_(std::cout.rdbuf(buffer_.rdbuf())) {}
 
 CapturedOutput::~CapturedOutput()
 {
-    std::cout.rdbuf(m_previous);
+    std::cout.rdbuf(previous_);
 }
 
 QString CapturedOutput::text() const
 {
-    return QString::fromStdString(m_buffer.str());
+    return QString::fromStdString(buffer_.str());
 }
 
 FakeResources::FakeResources()
-    : m_previous(qgetenv("TONVALE_RESOURCES")), m_hadPrevious(qEnvironmentVariableIsSet("TONVALE_RESOURCES"))
+    : previous_(qgetenv("TONVALE_RESOURCES")), hadPrevious_(qEnvironmentVariableIsSet("TONVALE_RESOURCES"))
 {
-    QFile::link(realFfprobe(), m_dir.filePath(QStringLiteral("sniffer")));
-    qputenv("TONVALE_RESOURCES", QFile::encodeName(m_dir.path()));
+    QFile::link(realFfprobe(), dir_.filePath(QStringLiteral("sniffer")));
+    qputenv("TONVALE_RESOURCES", QFile::encodeName(dir_.path()));
 }
 
 FakeResources::~FakeResources()
 {
-    if (m_hadPrevious)
-        qputenv("TONVALE_RESOURCES", m_previous);
+    if (hadPrevious_)
+        qputenv("TONVALE_RESOURCES", previous_);
     else
         qunsetenv("TONVALE_RESOURCES");
 }
@@ -46,13 +46,13 @@ FakeResources::~FakeResources()
 QProcessEnvironment FakeResources::environment() const
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TONVALE_RESOURCES"), m_dir.path());
+    environment.insert(QStringLiteral("TONVALE_RESOURCES"), dir_.path());
     return environment;
 }
 
 void FakeResources::script(const QString &name, const QByteArray &body)
 {
-    const QString path = m_dir.filePath(name);
+    const QString path = dir_.filePath(name);
     QFile::remove(path);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))

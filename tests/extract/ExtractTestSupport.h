@@ -33,8 +33,8 @@ public:
     QString text() const;
 
 private:
-    std::ostringstream m_buffer;
-    std::streambuf *m_previous;
+    std::ostringstream buffer_;
+    std::streambuf *previous_;
 };
 
 // Points TONVALE_RESOURCES at a folder of its own while alive; the real sniffer is
@@ -43,7 +43,7 @@ class FakeResources {
 public:
     FakeResources();
     ~FakeResources();
-    QString folder() const { return m_dir.path(); }
+    QString folder() const { return dir_.path(); }
     // The tool `name` ("sniffer", "creator") as a shell script with this body.
     void script(const QString &name, const QByteArray &body);
     // creator as a shell script with this body.
@@ -52,9 +52,9 @@ public:
     QProcessEnvironment environment() const;
 
 private:
-    QTemporaryDir m_dir;
-    QByteArray m_previous;
-    bool m_hadPrevious;
+    QTemporaryDir dir_;
+    QByteArray previous_;
+    bool hadPrevious_;
 };
 
 QString fixture(const QString &name);

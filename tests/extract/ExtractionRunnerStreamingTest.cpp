@@ -34,14 +34,14 @@ class StreamingRun {
 public:
     StreamingRun()
     {
-        QObject::connect(&runner, &ExtractionRunner::progressChanged, &m_context, [this](double value) {
+        QObject::connect(&runner, &ExtractionRunner::progressChanged, &context_, [this](double value) {
             progress.append(value);
         });
-        QObject::connect(&runner, &ExtractionRunner::finished, &m_context, [this](const ExtractionReport &finished) {
+        QObject::connect(&runner, &ExtractionRunner::finished, &context_, [this](const ExtractionReport &finished) {
             report = finished;
-            finishedAfterMs = m_clock.elapsed();
+            finishedAfterMs = clock_.elapsed();
         });
-        m_clock.start();
+        clock_.start();
     }
 
     // Spins the event loop until `done` holds or `limitMs` has passed; whether it held.
@@ -62,7 +62,7 @@ public:
         return waitUntil([this] { return report.has_value(); }, limitMs);
     }
 
-    qint64 elapsed() const { return m_clock.elapsed(); }
+    qint64 elapsed() const { return clock_.elapsed(); }
 
     ExtractionRunner runner;
     QList<double> progress;
@@ -70,8 +70,8 @@ public:
     qint64 finishedAfterMs = -1;
 
 private:
-    QObject m_context;
-    QElapsedTimer m_clock;
+    QObject context_;
+    QElapsedTimer clock_;
 };
 
 void expectOneBar(const QList<double> &progress)
@@ -89,9 +89,9 @@ void expectOneBar(const QList<double> &progress)
 
 class ExtractionRunnerStreamingTest : public ::testing::Test {
 protected:
-    QString out() const { return m_dir.filePath(QStringLiteral("out")); }
-    QString file(const char *name) const { return m_dir.filePath(QString::fromUtf8(name)); }
-    QTemporaryDir m_dir;
+    QString out() const { return dir_.filePath(QStringLiteral("out")); }
+    QString file(const char *name) const { return dir_.filePath(QString::fromUtf8(name)); }
+    QTemporaryDir dir_;
 };
 
 } // namespace

@@ -38,8 +38,8 @@ QStringList entries(const QString &folder)
 
 class ExtractionRunnerTest : public ::testing::Test {
 protected:
-    QString out() const { return m_dir.filePath(QStringLiteral("Extracted Audio Files")); }
-    QTemporaryDir m_dir;
+    QString out() const { return dir_.filePath(QStringLiteral("Extracted Audio Files")); }
+    QTemporaryDir dir_;
 };
 
 } // namespace
@@ -245,11 +245,11 @@ TEST_F(ExtractionRunnerTest, SetupErrorsTouchNothing)
         EXPECT_TRUE(QFile::exists(out() + QStringLiteral("/keep.txt")));
     }
     {
-        const QString nowhere = m_dir.filePath(QStringLiteral("no/such/folder"));
+        const QString nowhere = dir_.filePath(QStringLiteral("no/such/folder"));
         const RunOutcome run = runExtraction(jobs, nowhere, true);
         ASSERT_TRUE(run.report.has_value());
         ASSERT_TRUE(run.report->setupError.has_value());
-        EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("no"))));
+        EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("no"))));
     }
     {
         // Replacing the folder that holds an input would delete the user's file.
@@ -269,8 +269,8 @@ TEST_F(ExtractionRunnerTest, SetupErrorsTouchNothing)
 TEST_F(ExtractionRunnerTest, CancelDuringAJobStopsTheConverterAndRemovesTheFolder)
 {
     FakeResources resources;
-    const QString pidFile = m_dir.filePath(QStringLiteral("converter.pid"));
-    const QString starts = m_dir.filePath(QStringLiteral("starts.log"));
+    const QString pidFile = dir_.filePath(QStringLiteral("converter.pid"));
+    const QString starts = dir_.filePath(QStringLiteral("starts.log"));
     // The real converter, held to the input's own pace so that there is time to cancel;
     // every start is logged with the input it was given.
     resources.setCreatorScript("echo \"$2\" >> " + quoted(starts) + "\ncase \"$2\" in *long*) echo $$ > "
@@ -307,7 +307,7 @@ TEST_F(ExtractionRunnerTest, CancelDuringAJobStopsTheConverterAndRemovesTheFolde
 TEST_F(ExtractionRunnerTest, CancelBeforeTheFirstConverterStillStopsTheRun)
 {
     FakeResources resources;
-    const QString pidFile = m_dir.filePath(QStringLiteral("converter.pid"));
+    const QString pidFile = dir_.filePath(QStringLiteral("converter.pid"));
     resources.setCreatorScript("echo $$ > " + quoted(pidFile) + "\nexec sleep 30");
     RunControl control;
     control.cancelAtStart = true;
@@ -326,7 +326,7 @@ TEST_F(ExtractionRunnerTest, CancelBeforeTheFirstConverterStillStopsTheRun)
 TEST_F(ExtractionRunnerTest, DestroyingARunningRunnerStopsItsConverter)
 {
     FakeResources resources;
-    const QString pidFile = m_dir.filePath(QStringLiteral("converter.pid"));
+    const QString pidFile = dir_.filePath(QStringLiteral("converter.pid"));
     resources.setCreatorScript("echo $$ > " + quoted(pidFile) + "\nexec " + quoted(realFfmpeg()) + " -re \"$@\"");
     const QList<ExtractionJob> jobs =
         jobsFor({source(QStringLiteral("long.mkv"), {QStringLiteral("0")}, {QStringLiteral("flac")}, 30)}, out(), false);

@@ -20,8 +20,8 @@ void writeFile(const QString &path, const QByteArray &content = "data")
 
 class OutputFolderTest : public ::testing::Test {
 protected:
-    QString path(const QString &name) const { return m_dir.filePath(name); }
-    QTemporaryDir m_dir;
+    QString path(const QString &name) const { return dir_.filePath(name); }
+    QTemporaryDir dir_;
 };
 
 } // namespace
@@ -112,5 +112,5 @@ TEST_F(OutputFolderTest, FindsInputsInsideTheFolder)
     EXPECT_EQ(OutputFolder::inputInside(folder, {linkedInput}), linkedInput);
     // A folder that is itself a link: replacing it removes only the link.
     EXPECT_FALSE(OutputFolder::inputInside(path(QStringLiteral("media-link")), {inside}).has_value());
-    EXPECT_EQ(OutputFolder::inputInside(m_dir.path(), {sibling}), sibling);
+    EXPECT_EQ(OutputFolder::inputInside(dir_.path(), {sibling}), sibling);
 }

@@ -13,22 +13,22 @@ namespace {
 
 class ScopedEnv {
 public:
-    ScopedEnv(const char *name, const QByteArray &value) : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
+    ScopedEnv(const char *name, const QByteArray &value) : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name))
     {
         qputenv(name, value);
     }
     ~ScopedEnv()
     {
-        if (m_had)
-            qputenv(m_name, m_old);
+        if (had_)
+            qputenv(name_, old_);
         else
-            qunsetenv(m_name);
+            qunsetenv(name_);
     }
 
 private:
-    const char *m_name;
-    QByteArray m_old;
-    bool m_had;
+    const char *name_;
+    QByteArray old_;
+    bool had_;
 };
 
 void writeFile(const QString &path, const QByteArray &content, QFile::Permissions permissions)

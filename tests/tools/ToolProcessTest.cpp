@@ -18,7 +18,7 @@ class FakeTools : public ::testing::Test {
 protected:
     QString script(const QString &name, const QByteArray &body)
     {
-        const QString path = m_dir.filePath(name);
+        const QString path = dir_.filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("#!/bin/sh\n" + body + "\n");
@@ -27,7 +27,7 @@ protected:
         return path;
     }
 
-    QTemporaryDir m_dir;
+    QTemporaryDir dir_;
 };
 
 // Whether a process still runs; a zombie (ended, not yet reaped by whoever inherited
@@ -72,7 +72,7 @@ bool goneSoon(int pid)
 
 TEST_F(FakeTools, OutcomesAreDistinct)
 {
-    const QString notExecutable = m_dir.filePath(QStringLiteral("plain"));
+    const QString notExecutable = dir_.filePath(QStringLiteral("plain"));
     {
         QFile file(notExecutable);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -94,7 +94,7 @@ TEST_F(FakeTools, OutcomesAreDistinct)
     const Case cases[] = {
         {"exits zero", script(QStringLiteral("ok"), "exit 0"), ToolResult::Outcome::Finished, 0},
         {"exits non-zero", script(QStringLiteral("fails"), "echo 'bad input' >&2; exit 3"), ToolResult::Outcome::Finished, 3},
-        {"missing", m_dir.filePath(QStringLiteral("nothing-here")), ToolResult::Outcome::Missing, -1},
+        {"missing", dir_.filePath(QStringLiteral("nothing-here")), ToolResult::Outcome::Missing, -1},
         {"empty path", QString(), ToolResult::Outcome::Missing, -1},
         {"not executable", notExecutable, ToolResult::Outcome::FailedToStart, -1},
         {"bad interpreter", badInterpreter, ToolResult::Outcome::FailedToStart, -1},
@@ -149,7 +149,7 @@ TEST_F(FakeTools, StandardErrorArrivesInChunksWhileTheToolRuns)
 {
     // The tool writes its next piece only once the caller has seen the one before,
     // so the pieces can only come while it runs, one read each.
-    const QString acks = m_dir.filePath(QStringLiteral("ack"));
+    const QString acks = dir_.filePath(QStringLiteral("ack"));
     ToolRequest request;
     request.program = script(QStringLiteral("progress"),
                              "for i in 1 2 3; do printf 'time=00:00:0%s.00\\r' $i >&2;"
@@ -189,8 +189,8 @@ TEST_F(FakeTools, TimeLimitAndCancelStopTheWholeProcessGroup)
     // Each tool starts a child of its own and writes the child's pid; the tool that
     // ignores the polite request (and lets its child ignore it too) is killed after
     // the grace period. Neither the tool nor anything it started may outlive the run.
-    const QString childPid = m_dir.filePath(QStringLiteral("child.pid"));
-    const QString toolPid = m_dir.filePath(QStringLiteral("tool.pid"));
+    const QString childPid = dir_.filePath(QStringLiteral("child.pid"));
+    const QString toolPid = dir_.filePath(QStringLiteral("tool.pid"));
     const QByteArray record = "echo $$ > '" + QFile::encodeName(toolPid) + "'; echo $! > '" + QFile::encodeName(childPid) + "'";
     const QByteArray polite = "sleep 30 & " + record + "; wait";
     const QByteArray stubborn = "trap '' TERM; sleep 30 & " + record + "; wait; sleep 30";
