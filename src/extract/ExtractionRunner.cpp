@@ -1,5 +1,6 @@
-// The worker loop: converter runs through ToolProcess, progress from its standard
-// error, and a report judged by exit status and the outputs actually written.
+// The job loop, run by up to N workers: converter runs through ToolProcess, progress
+// from their standard error, and a report judged by exit status and the outputs
+// actually written, assembled in job order.
 #include "extract/ExtractionRunner.h"
 
 #include "extract/OutputFolder.h"
@@ -9,6 +10,8 @@
 
 #include <QFileInfo>
 #include <QThread>
+
+#include <thread>
 
 namespace tonvale {
 
@@ -85,6 +88,11 @@ void ExtractionRunner::cancel()
     queueChanged_.notify_all();
 }
 
+void ExtractionRunner::setJobsAtOnce(int count)
+{
+    jobsAtOnce_ = std::max(count, 1);
+}
+
 void ExtractionRunner::postProgress(double value)
 {
     QMetaObject::invokeMethod(this, [this, value] { Q_EMIT progressChanged(value); }, Qt::QueuedConnection);
@@ -116,10 +124,13 @@ bool ExtractionRunner::startStreaming(const QString &outputFolder, bool replaceE
         noMoreJobs_ = false;
         sliceCount_ = sliceCount;
         lastSlice_ = -1;
+        handedOver_ = 0;
+        progress_.emplace(sliceCount);
+        outcomes_.clear();
     }
     isProcessCancelledByUser_.store(false, std::memory_order_release);
-    worker_.reset(QThread::create([this, outputFolder, replaceExisting, inputPaths, sliceCount] {
-        const ExtractionReport report = run(outputFolder, replaceExisting, inputPaths, sliceCount);
+    worker_.reset(QThread::create([this, outputFolder, replaceExisting, inputPaths] {
+        const ExtractionReport report = run(outputFolder, replaceExisting, inputPaths);
         QMetaObject::invokeMethod(this, [this, report] {
             // The worker has posted this as its last act; joining it is immediate.
             worker_->wait();
@@ -139,7 +150,8 @@ bool ExtractionRunner::addJob(const ExtractionJob &job, int slice)
         if (!takingJobs_ || noMoreJobs_ || slice <= lastSlice_ || slice >= sliceCount_)
             return false;
         lastSlice_ = slice;
-        queue_.push_back({job, slice});
+        queue_.push_back({job, slice, handedOver_++});
+        progress_->jobHandedOver(slice);
     }
     queueChanged_.notify_all();
     return true;
@@ -150,6 +162,8 @@ void ExtractionRunner::finishJobs()
     {
         const std::lock_guard guard(queueLock_);
         noMoreJobs_ = true;
+        if (progress_)
+            progress_->noMoreJobs();
     }
     queueChanged_.notify_all();
 }
@@ -199,36 +213,88 @@ std::optional<ExtractionReport> ExtractionRunner::checkSetup(const QString &outp
     return std::nullopt;
 }
 
-void ExtractionRunner::runJob(const QString &creator, const ExtractionJob &job, int slice, int sliceCount,
-                              ExtractionReport &report)
+ExtractionRunner::JobOutcome ExtractionRunner::runJob(const QString &creator, const QueuedJob &queued)
 {
-    const ProgressTracker tracker(slice, sliceCount, job.duration);
-    postProgress(tracker.sliceStart());
+    const ExtractionJob &job = queued.job;
+    const ProgressTracker tracker(queued.slice, sliceCount_, job.duration);
+    jobMoved(queued.slice, 0);
 
     ToolRequest request;
     request.program = creator;
     request.arguments = job.arguments;
     request.standardOutput = ToolRequest::Channel::Discard;
     request.standardError = ToolRequest::Channel::Capture;
-    request.onStandardError = [this, &tracker](const QByteArray &chunk) {
-        if (const auto value = tracker.handleConverterOutput(chunk))
-            postProgress(*value);
+    request.onStandardError = [this, &tracker, slice = queued.slice](const QByteArray &chunk) {
+        if (const auto fraction = tracker.jobFraction(chunk))
+            jobMoved(slice, *fraction);
     };
     request.cancel = &isProcessCancelledByUser_;
     request.terminateGrace = terminateGrace;
 
     const ToolResult result = ToolProcess::run(request);
+    JobOutcome outcome;
     // An interrupt from a terminal reaches the converter too, which may then exit
     // with an error of its own before it sees our terminate: that is the cancel.
     if (cancelled())
-        return;
+        return outcome;
     if (const auto reason = judge(result, job)) {
         const bool cutAtFront = result.standardErrorTail.size() >= ToolProcess::errorTailBytes;
-        report.failedJobs.append(
-            {job.filePath, *reason, ExtractionReport::lastErrorLines(result.standardErrorTail, cutAtFront)});
+        outcome.failure = ExtractionReport::FailedJob{
+            job.filePath, *reason, ExtractionReport::lastErrorLines(result.standardErrorTail, cutAtFront)};
     } else if (result.outcome == ToolResult::Outcome::Finished) {
-        report.writtenFiles.append(job.outputPaths);
+        outcome.writtenFiles = job.outputPaths;
     }
+    return outcome;
+}
+
+void ExtractionRunner::jobMoved(int slice, double fraction)
+{
+    // Computed and posted under the lock, so that values from jobs side by side
+    // arrive in the order they were computed and the bar never goes back.
+    const std::lock_guard guard(queueLock_);
+    progress_->jobMoved(slice, fraction);
+    postProgress(progress_->value());
+}
+
+void ExtractionRunner::jobEnded(int slice, JobOutcome outcome, int order)
+{
+    {
+        const std::lock_guard guard(queueLock_);
+        // A job stopped by a cancel did not get through its slice.
+        if (!cancelled()) {
+            progress_->jobEnded(slice);
+            postProgress(progress_->value());
+        }
+        if (outcomes_.size() <= std::size_t(order))
+            outcomes_.resize(std::size_t(order) + 1);
+        outcomes_[std::size_t(order)] = std::move(outcome);
+    }
+    queueChanged_.notify_all();
+}
+
+void ExtractionRunner::work(const QString &creator)
+{
+    while (const auto next = nextQueuedJob())
+        jobEnded(next->slice, runJob(creator, *next), next->order);
+}
+
+std::vector<ExtractionRunner::JobOutcome> ExtractionRunner::runJobs(const QString &creator, int workers)
+{
+    // This thread is one of the workers; the others are started beside it.
+    std::vector<std::thread> others;
+    for (int i = 1; i < workers; ++i)
+        others.emplace_back([this, creator] { work(creator); });
+    work(creator);
+    for (std::thread &other : others)
+        other.join();
+
+    const std::lock_guard guard(queueLock_);
+    std::vector<JobOutcome> inOrder;
+    for (std::optional<JobOutcome> &outcome : outcomes_) {
+        if (outcome)
+            inOrder.push_back(std::move(*outcome));
+    }
+    return inOrder;
 }
 
 namespace {
@@ -257,8 +323,7 @@ bool ExtractionRunner::workOrEndIsThere() const
     return cancelled() || !queue_.empty() || noMoreJobs_;
 }
 
-ExtractionReport ExtractionRunner::run(const QString &outputFolder, bool replaceExisting, const QStringList &inputPaths,
-                                       int sliceCount)
+ExtractionReport ExtractionRunner::run(const QString &outputFolder, bool replaceExisting, const QStringList &inputPaths)
 {
     QString creator;
     if (auto stopped = checkSetup(outputFolder, inputPaths, creator)) {
@@ -284,8 +349,11 @@ ExtractionReport ExtractionRunner::run(const QString &outputFolder, bool replace
     }
     postProgress(0);
 
-    while (const auto next = nextQueuedJob())
-        runJob(creator, next->job, next->slice, sliceCount, report);
+    for (const JobOutcome &outcome : runJobs(creator, jobsAtOnce_)) {
+        report.writtenFiles.append(outcome.writtenFiles);
+        if (outcome.failure)
+            report.failedJobs.append(*outcome.failure);
+    }
     closeQueue();
 
     if (cancelled())

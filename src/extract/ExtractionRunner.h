@@ -1,9 +1,10 @@
-// Runs an extraction on one worker thread, one converter at a time, and reports
-// progress and the outcome to the thread that owns the runner.
+// Runs an extraction on worker threads, up to N converters at once (one per job), and
+// reports progress and the outcome, in job order, to the thread that owns the runner.
 #pragma once
 
 #include "extract/ExtractionJob.h"
 #include "extract/ExtractionReport.h"
+#include "extract/RunProgress.h"
 
 #include <QObject>
 #include <QString>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 class QThread;
 
@@ -43,9 +45,10 @@ public:
     // one of `inputPaths` (every input that can come, since jobs may not be known
     // yet); then waits for the first job or finishJobs(), and only then prepares the
     // folder (OutputFolder::prepare with replaceExisting), so that a cancel before any
-    // job touches nothing; then runs each job as it arrives, in the order given, one
-    // converter at a time, and ends once finishJobs() has been called and every job
-    // handed over has run (the bar is then full). A setup step that fails ends the
+    // job touches nothing; then starts each job as it arrives, in the order given,
+    // with up to jobsAtOnce() converters running at once, and ends once finishJobs()
+    // has been called and every job handed over has run (the bar is then full).
+    // Written files and failures are reported in job order whatever ran first. A setup step that fails ends the
     // run with ExtractionReport::setupError before the folder is touched where
     // possible. Clears the cancel flag.
     bool startStreaming(const QString &outputFolder, bool replaceExisting, const QStringList &inputPaths,
@@ -70,6 +73,11 @@ public:
     // yet has not made the folder, and leaves whatever is there as it was).
     void cancel();
 
+    // How many converters a run may have going at once, 1 or more (1 by default);
+    // read when a run starts.
+    void setJobsAtOnce(int count);
+    int jobsAtOnce() const { return jobsAtOnce_; }
+
     // True from start() or startStreaming() until finished() has been emitted.
     bool isRunning() const;
 
@@ -77,9 +85,9 @@ public:
     bool isProcessCancelledByUser() const;
 
 Q_SIGNALS:
-    // Bar value for the whole run, 0 to 100: the start of each job's slice when the
-    // job starts, then its converter's position within the slice. Emitted on the
-    // runner's own thread.
+    // Bar value for the whole run, 0 to 100, never going back (RunProgress): each
+    // job's slice filled by its converter's position, a slice no job comes for passed
+    // over. Emitted on the runner's own thread.
     void progressChanged(double value);
 
     // Once per run, on the runner's own thread, after the last converter has ended
@@ -90,11 +98,21 @@ private:
     struct QueuedJob {
         ExtractionJob job;
         int slice = 0;
+        int order = 0; // position among the jobs handed over
+    };
+    // What one job left for the report.
+    struct JobOutcome {
+        QStringList writtenFiles;
+        std::optional<ExtractionReport::FailedJob> failure;
     };
 
     // The worker's whole run: setup, the folder, then the job loop.
-    ExtractionReport run(const QString &outputFolder, bool replaceExisting, const QStringList &inputPaths,
-                         int sliceCount);
+    ExtractionReport run(const QString &outputFolder, bool replaceExisting, const QStringList &inputPaths);
+    // Runs the job loop on `workers` threads until the queue is done or a cancel;
+    // the outcomes in job order.
+    std::vector<JobOutcome> runJobs(const QString &creator, int workers);
+    // One worker: takes the next job and runs it, until there is none.
+    void work(const QString &creator);
     // Waits until there is a job, no more can come, or a cancel.
     void waitForWork();
     // Whether a waiting worker has something to act on; queueLock_ is held.
@@ -103,19 +121,23 @@ private:
     // when the run cannot go on.
     std::optional<ExtractionReport> checkSetup(const QString &outputFolder, const QStringList &inputPaths,
                                                QString &creator);
-    // Runs one job's converter and adds its outcome to the report.
-    void runJob(const QString &creator, const ExtractionJob &job, int slice, int sliceCount, ExtractionReport &report);
+    // Runs one job's converter and judges it.
+    JobOutcome runJob(const QString &creator, const QueuedJob &queued);
     // Waits for the next queued job; nothing once the jobs are finished or on cancel.
     std::optional<QueuedJob> nextQueuedJob();
     // Stops the queue taking jobs and wakes a worker waiting on it.
     void closeQueue();
     bool cancelled() const;
+    // Moves the bar for the job of `slice` and posts its value; takes queueLock_.
+    void jobMoved(int slice, double fraction);
+    void jobEnded(int slice, JobOutcome outcome, int order);
     void postProgress(double value);
 
     std::atomic<bool> isProcessCancelledByUser_{false};
     std::unique_ptr<QThread> worker_;
+    int jobsAtOnce_ = 1;
 
-    // The streaming run's queue; guarded by queueLock_.
+    // The run's queue, bar and outcomes; guarded by queueLock_.
     std::mutex queueLock_;
     std::condition_variable queueChanged_;
     std::deque<QueuedJob> queue_;
@@ -123,6 +145,9 @@ private:
     bool noMoreJobs_ = false;    // finishJobs() was called, or the run no longer waits for jobs
     int sliceCount_ = 0;
     int lastSlice_ = -1;
+    int handedOver_ = 0;         // jobs handed over so far; the next one's order
+    std::optional<RunProgress> progress_;
+    std::vector<std::optional<JobOutcome>> outcomes_; // by order
 };
 
 } // namespace tonvale

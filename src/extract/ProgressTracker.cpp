@@ -20,7 +20,7 @@ double ProgressTracker::sliceStart() const
     return (double(jobIndex_) / double(jobCount_)) * 100.0;
 }
 
-std::optional<double> ProgressTracker::handleConverterOutput(const QByteArray &chunk) const
+std::optional<double> ProgressTracker::position(const QByteArray &chunk) const
 {
     static const QByteArray marker("time=");
     if (!chunk.contains(marker))
@@ -44,12 +44,27 @@ std::optional<double> ProgressTracker::handleConverterOutput(const QByteArray &c
     const auto seconds = Utils::secondsFromTimeText(matches.last().mid(5));
     if (!seconds || !std::isfinite(*seconds))
         return std::nullopt;
+    return seconds;
+}
 
+std::optional<double> ProgressTracker::handleConverterOutput(const QByteArray &chunk) const
+{
+    const auto seconds = position(chunk);
+    if (!seconds)
+        return std::nullopt;
     const double start = sliceStart();
     const double share = ((*seconds / duration_) * 100.0) / double(jobCount_);
     // The end is computed like the next job's start, so that the bar meets it exactly.
     const double end = (double(jobIndex_ + 1) / double(jobCount_)) * 100.0;
     return std::clamp(start + share, start, end);
+}
+
+std::optional<double> ProgressTracker::jobFraction(const QByteArray &chunk) const
+{
+    const auto seconds = position(chunk);
+    if (!seconds)
+        return std::nullopt;
+    return std::clamp(*seconds / duration_, 0.0, 1.0);
 }
 
 } // namespace tonvale

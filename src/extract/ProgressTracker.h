@@ -25,10 +25,17 @@ public:
     // Stateless: nothing is carried from one chunk to the next.
     std::optional<double> handleConverterOutput(const QByteArray &chunk) const;
 
+    // How far the job is by the same reading, t/d held within 0 to 1; nothing when
+    // handleConverterOutput would give nothing.
+    std::optional<double> jobFraction(const QByteArray &chunk) const;
+
     // Where the job's slice starts: 100·i/n.
     double sliceStart() const;
 
 private:
+    // The position t in seconds read from the chunk, as described above.
+    std::optional<double> position(const QByteArray &chunk) const;
+
     int jobIndex_;
     int jobCount_;
     double duration_;

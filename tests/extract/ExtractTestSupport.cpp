@@ -174,6 +174,7 @@ RunOutcome runExtraction(const QList<ExtractionJob> &jobs, const QString &output
     QTimer::singleShot(control.timeLimitMs, &loop, [&] { loop.quit(); });
 
     clock.start();
+    runner.setJobsAtOnce(control.jobsAtOnce);
     if (!runner.start(jobs, outputFolder, replaceExisting))
         return outcome;
     if (control.cancelAtStart)

@@ -92,6 +92,7 @@ struct RunControl {
     bool cancelAtStart = false;                 // cancel() right after start()
     std::function<bool(double)> cancelWhen;     // cancel() at the first progress value it accepts
     int timeLimitMs = 60000;
+    int jobsAtOnce = 1;
 };
 
 // Starts a runner, cancels it as `control` says, and spins an event loop until
