@@ -5,9 +5,11 @@
 #include "app/DragAndDropFilesInNSImageView.h"
 #include "app/DragAndDropFilesInNSScrollView.h"
 #include "app/NotificationCenter.h"
+#include "app/Preferences.h"
 #include "app/SavePanel.h"
 #include "app/SheetDialog.h"
 #include "app/Snapshot.h"
+#include "extract/JobsAtOnce.h"
 #include "tools/Diagnostics.h"
 #include "tools/Resources.h"
 
@@ -22,6 +24,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QSettings>
+#include <QThread>
 
 #include <cmath>
 
@@ -88,6 +91,12 @@ void AppDelegate::setUpInterface()
     connect(mainUi_->saveToolBarAction, &QAction::triggered, this, &AppDelegate::saveBTNClicked);
     connect(mainUi_->saveMenuAction, &QAction::triggered, this, &AppDelegate::saveMenuBTNClicked);
     connect(mainUi_->helpAction, &QAction::triggered, this, &AppDelegate::helpACTION);
+    connect(mainUi_->preferencesAction, &QAction::triggered, this, &AppDelegate::preferencesACTION);
+    // The platform's own shortcut for preferences where it has one.
+    const QList<QKeySequence> preferencesKeys = QKeySequence::keyBindings(QKeySequence::Preferences);
+    mainUi_->preferencesAction->setShortcuts(preferencesKeys.isEmpty()
+                                                 ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Comma)}
+                                                 : preferencesKeys);
     connect(mainUi_->quitAction, &QAction::triggered, window_.get(), &QMainWindow::close);
     connect(mainUi_->modeButtonGroup, &QButtonGroup::buttonClicked, this, &AppDelegate::modeRBTNGClicked);
     // The mode lives only in the setting; the buttons write it when the user picks one.
@@ -134,6 +143,8 @@ QRadioButton *AppDelegate::mp3ModeRadio() const { return mainUi_->mp3ModeRadio; 
 QFileDialog *AppDelegate::openPanel() const { return openPanel_; }
 QMessageBox *AppDelegate::currentAlert() const { return currentAlert_; }
 SavePanel *AppDelegate::savePanel() const { return savePanel_; }
+PreferencesDialog *AppDelegate::preferencesWindow() const { return preferencesWindow_; }
+QAction *AppDelegate::preferencesAction() const { return mainUi_->preferencesAction; }
 
 std::optional<bool> AppDelegate::isProcessCancelledByUser() const
 {
@@ -177,6 +188,18 @@ void AppDelegate::cancelBTNInsideProgressWindowClicked()
 void AppDelegate::helpACTION()
 {
     helpWindow_->begin();
+}
+
+void AppDelegate::preferencesACTION()
+{
+    if (preferencesWindow_) {
+        preferencesWindow_->raise();
+        return;
+    }
+    auto *dialog = new PreferencesDialog(QThread::idealThreadCount(), window_.get());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    preferencesWindow_ = dialog;
+    dialog->open();
 }
 
 void AppDelegate::okBTNInsideHelpWindowClicked()
@@ -386,10 +409,18 @@ void AppDelegate::prepareOutputFolder(int panelResult, const QString &outputFold
 void AppDelegate::collectExtractionJobs(const QString &outputFolderPath)
 {
     const bool mp3 = forceMP3();
-    const QList<ExtractionJob> jobs = ExtractionJob::collect(fileList_->arrangedObjects(), outputFolderPath, mp3);
+    const Preferences preferences = Preferences::read();
+    const QList<ExtractionJob> jobs = ExtractionJob::collect(fileList_->arrangedObjects(), outputFolderPath,
+                                                             ExtractionJob::Style{mp3, preferences.singlePass});
     // The mode each job is built in, one line per job, for whoever reads our output.
     for (qsizetype i = 0; i < jobs.size(); ++i)
         writeDiagnosticLine(mp3 ? QStringLiteral("true") : QStringLiteral("false"));
+    QStringList inputs;
+    for (const ExtractionJob &job : jobs)
+        inputs.append(job.filePath);
+    extractionRunner_.setJobsAtOnce(preferences.jobsAtOnce > 0
+                                        ? preferences.jobsAtOnce
+                                        : JobsAtOnce::automatic(mp3, inputs, outputFolderPath, QThread::idealThreadCount()));
     startExtraction(jobs, outputFolderPath);
 }
 

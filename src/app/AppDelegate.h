@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 
+class QAction;
 class QFileDialog;
 class QLabel;
 class QMainWindow;
@@ -41,6 +42,7 @@ class HelpWindow;
 namespace tonvale {
 
 class DragAndDropFilesInNSImageView;
+class PreferencesDialog;
 class DragAndDropFilesInNSScrollView;
 class SavePanel;
 class SheetDialog;
@@ -93,6 +95,9 @@ public:
     QMessageBox *currentAlert() const;
     // The save panel while it is up.
     SavePanel *savePanel() const;
+    // The Preferences dialog while it is up, and the menu item that opens it.
+    PreferencesDialog *preferencesWindow() const;
+    QAction *preferencesAction() const;
 
     // The cancel flag: unset until launch completes, false at the start of every
     // intake and extraction, true after Cancel. Cancel also tells the extraction
@@ -157,6 +162,7 @@ public Q_SLOTS:
     void saveMenuBTNClicked();
     void cancelBTNInsideProgressWindowClicked();
     void helpACTION();
+    void preferencesACTION();
     void okBTNInsideHelpWindowClicked();
     void filesAddedByDragAndDropWithNotification(const QString &name, const QVariantMap &userInfo);
 
@@ -190,6 +196,7 @@ private:
     QPointer<QFileDialog> openPanel_;
     QPointer<QMessageBox> currentAlert_;
     QPointer<SavePanel> savePanel_;
+    QPointer<PreferencesDialog> preferencesWindow_;
     FileManagerReveal fileManagerReveal_;
 
     std::atomic<bool> cancelled_{false};

@@ -1,6 +1,8 @@
 // Option scanning shared by the probe and extract verbs.
 #include "cli/ArgumentScanner.h"
 
+#include <algorithm>
+
 namespace tonvale {
 
 ArgumentScanner::ArgumentScanner(const QStringList &arguments) : arguments_(arguments) {}
@@ -38,6 +40,17 @@ std::optional<std::chrono::milliseconds> ArgumentScanner::timeLimit(const QStrin
     if (!ok || !(seconds > 0) || seconds > 86400)
         return std::nullopt;
     return std::chrono::milliseconds(qint64(seconds * 1000));
+}
+
+std::optional<int> ArgumentScanner::positiveCount(const QString &value)
+{
+    if (value.isEmpty() || !std::all_of(value.begin(), value.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return std::nullopt;
+    bool ok = false;
+    const int count = value.toInt(&ok);
+    if (!ok || count < 1)
+        return std::nullopt;
+    return count;
 }
 
 } // namespace tonvale

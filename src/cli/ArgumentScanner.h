@@ -30,6 +30,10 @@ public:
     // nothing when the text is not such a number.
     static std::optional<std::chrono::milliseconds> timeLimit(const QString &value);
 
+    // A count such as --jobs N: a whole number of at least 1, written in decimal
+    // digits only; nothing otherwise.
+    static std::optional<int> positiveCount(const QString &value);
+
 private:
     QStringList arguments_;
     QStringList files_;

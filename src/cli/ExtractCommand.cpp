@@ -7,11 +7,13 @@
 #include "cli/ProbeCommand.h"
 #include "extract/ExtractionRunner.h"
 #include "extract/IntakePipeline.h"
+#include "extract/JobsAtOnce.h"
 #include "probe/ProbeJson.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QSocketNotifier>
+#include <QThread>
 
 #include <boost/json.hpp>
 
@@ -124,14 +126,21 @@ struct Request {
     bool forceMP3 = false;
     bool replace = false;
     bool dryRun = false;
+    bool singlePass = false;
+    std::optional<int> jobsAtOnce; // automatic when not given
     std::chrono::milliseconds probeTimeLimit = FileProbe::defaultTimeLimit;
 
     IntakePipeline::Options intakeOptions() const
     {
         IntakePipeline::Options options;
         options.timeLimit = probeTimeLimit;
-        options.jobs = IntakePipeline::JobPlan{folder, forceMP3};
+        options.jobs = IntakePipeline::JobPlan{folder, ExtractionJob::Style{forceMP3, singlePass}};
         return options;
+    }
+
+    int converterCount() const
+    {
+        return jobsAtOnce.value_or(JobsAtOnce::automatic(forceMP3, paths, folder, QThread::idealThreadCount()));
     }
 };
 
@@ -157,6 +166,14 @@ std::variant<Request, int> readArguments(const QStringList &arguments)
             request.replace = true;
         } else if (*option == QStringLiteral("--dry-run")) {
             request.dryRun = true;
+        } else if (*option == QStringLiteral("--single-pass")) {
+            request.singlePass = true;
+        } else if (*option == QStringLiteral("-j") || *option == QStringLiteral("--jobs")) {
+            const std::optional<QString> value = scanner.takeValue();
+            const auto count = value ? ArgumentScanner::positiveCount(*value) : std::nullopt;
+            if (!count)
+                return usageError(QStringLiteral("%1 needs a whole number of at least 1").arg(*option));
+            request.jobsAtOnce = count;
         } else if (*option == QStringLiteral("--time-limit")) {
             const std::optional<QString> value = scanner.takeValue();
             const auto limit = value ? ArgumentScanner::timeLimit(*value) : std::nullopt;
@@ -253,6 +270,7 @@ public:
 
     int run()
     {
+        runner_.setJobsAtOnce(request_.converterCount());
         runner_.startStreaming(request_.folder, request_.replace, request_.paths, int(request_.paths.size()));
         IntakePipeline::Options options = request_.intakeOptions();
         options.onWorker = &yieldToConverter;
@@ -357,7 +375,8 @@ QString ExtractCommand::usage()
 {
     return QStringLiteral(
         "Usage: tonvale-cli extract -o FOLDER [--mp3] [--replace] [--dry-run]\n"
-        "                           [--time-limit SECONDS] [--] FILE...\n"
+        "                           [--jobs N] [--single-pass] [--time-limit SECONDS]\n"
+        "                           [--] FILE...\n"
         "  Writes every audio track of each FILE to \"FOLDER/<name> <n>.<ext>\", copied as\n"
         "  is (the extension follows the codec) or, with --mp3, encoded to MP3. FOLDER is\n"
         "  created; its parent must exist. Files the desktop application would refuse are\n"
@@ -369,6 +388,11 @@ QString ExtractCommand::usage()
         "                       FOLDER is an error and nothing is touched)\n"
         "  --dry-run            print one line of JSON per job, {\"file\", \"arguments\"}\n"
         "                       with the exact converter arguments; create nothing\n"
+        "  -j, --jobs N         run up to N converters at once, one per FILE (default:\n"
+        "                       one per core; one when copying from or to a rotating\n"
+        "                       disk); the output is the same whatever N is\n"
+        "  --single-pass        read each FILE once for all of its tracks (faster);\n"
+        "                       the same files are written\n"
         "  --time-limit SECONDS a probe still running then is stopped and the file\n"
         "                       refused (default: 20)\n"
         "  --                   every later argument is a FILE, even one starting with -\n"

@@ -61,12 +61,11 @@ int ProbeCommand::run(const QStringList &arguments)
             const std::optional<QString> value = scanner.takeValue();
             if (!value)
                 return usageError(QStringLiteral("%1 needs a value").arg(*option));
-            bool ok = false;
             if (*option == QStringLiteral("--workers")) {
-                const int workers = value->toInt(&ok);
-                if (!ok || workers < 1)
+                const auto workers = ArgumentScanner::positiveCount(*value);
+                if (!workers)
                     return usageError(QStringLiteral("--workers needs a whole number of at least 1"));
-                options.workers = workers;
+                options.workers = *workers;
             } else {
                 const auto limit = ArgumentScanner::timeLimit(*value);
                 if (!limit)

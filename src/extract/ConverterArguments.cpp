@@ -48,28 +48,49 @@ QString converterCodecArgument(const QString &codec, bool forceMP3)
     return QStringLiteral("copy");
 }
 
-ConverterArguments buildConverterArguments(const QString &filePath, const QString &outputFolderPath,
-                                           const QStringList &audioTrackIDs, const QStringList &audioCodecs,
-                                           bool forceMP3, const std::optional<QString> &outputBaseName)
+namespace {
+
+// Both forms: each track's output and its converter arguments after the input.
+ConverterArguments tracksOf(const QString &filePath, const QString &outputFolderPath, const QStringList &audioTrackIDs,
+                            const QStringList &audioCodecs, bool forceMP3, const std::optional<QString> &outputBaseName,
+                            bool inputPerTrack)
 {
     Q_ASSERT(audioCodecs.size() >= audioTrackIDs.size());
-
     const InputName name = InputName::fromPath(filePath);
     const QString baseName = outputBaseName.value_or(name.baseName);
 
     ConverterArguments run;
-    run.arguments.reserve(audioTrackIDs.size() * argumentsPerTrack);
+    run.arguments.reserve(audioTrackIDs.size() * argumentsPerTrack + 2);
+    if (!inputPerTrack && !audioTrackIDs.isEmpty())
+        run.arguments << QStringLiteral("-i") << filePath;
     for (qsizetype k = 0; k < audioTrackIDs.size(); ++k) {
         const QString codec = audioCodecs.value(k);
         const QString outputPath = outputFolderPath + QLatin1Char('/') + baseName + QLatin1Char(' ')
             + QString::number(k + 1) + QLatin1Char('.') + outputExtension(codec, name.extension, forceMP3);
-        run.arguments << QStringLiteral("-i") << filePath
-                      << QStringLiteral("-map") << QStringLiteral("0:") + audioTrackIDs.at(k)
+        if (inputPerTrack)
+            run.arguments << QStringLiteral("-i") << filePath;
+        run.arguments << QStringLiteral("-map") << QStringLiteral("0:") + audioTrackIDs.at(k)
                       << QStringLiteral("-c:a") << converterCodecArgument(codec, forceMP3)
                       << QStringLiteral("-y") << outputPath;
         run.outputPaths << outputPath;
     }
     return run;
+}
+
+} // namespace
+
+ConverterArguments buildConverterArguments(const QString &filePath, const QString &outputFolderPath,
+                                           const QStringList &audioTrackIDs, const QStringList &audioCodecs,
+                                           bool forceMP3, const std::optional<QString> &outputBaseName)
+{
+    return tracksOf(filePath, outputFolderPath, audioTrackIDs, audioCodecs, forceMP3, outputBaseName, true);
+}
+
+ConverterArguments buildSinglePassArguments(const QString &filePath, const QString &outputFolderPath,
+                                            const QStringList &audioTrackIDs, const QStringList &audioCodecs,
+                                            bool forceMP3, const std::optional<QString> &outputBaseName)
+{
+    return tracksOf(filePath, outputFolderPath, audioTrackIDs, audioCodecs, forceMP3, outputBaseName, false);
 }
 
 } // namespace tonvale

@@ -46,4 +46,13 @@ ConverterArguments buildConverterArguments(const QString &filePath, const QStrin
                                            bool forceMP3,
                                            const std::optional<QString> &outputBaseName = std::nullopt);
 
+// The same outputs, names and codec choices from one reading of the input: "-i",
+// filePath once, then for each track "-map", "0:<id>", "-c:a", copy or libmp3lame,
+// "-y", the output. The converter then opens and analyses the input once, not once
+// per track.
+ConverterArguments buildSinglePassArguments(const QString &filePath, const QString &outputFolderPath,
+                                            const QStringList &audioTrackIDs, const QStringList &audioCodecs,
+                                            bool forceMP3,
+                                            const std::optional<QString> &outputBaseName = std::nullopt);
+
 } // namespace tonvale

@@ -13,17 +13,17 @@ ExtractionSource ExtractionSource::fromRow(const FileRow &row)
     return {row.filePath, row.duration, row.audioTrackIDs, row.audioCodecs};
 }
 
-QList<ExtractionJob> ExtractionJob::collect(const QList<FileRow> &rows, const QString &outputFolderPath, bool forceMP3)
+QList<ExtractionJob> ExtractionJob::collect(const QList<FileRow> &rows, const QString &outputFolderPath, Style style)
 {
     QList<ExtractionSource> sources;
     sources.reserve(rows.size());
     for (const FileRow &row : rows)
         sources.append(ExtractionSource::fromRow(row));
-    return collect(sources, outputFolderPath, forceMP3);
+    return collect(sources, outputFolderPath, style);
 }
 
-ExtractionJob::Namer::Namer(QString outputFolderPath, bool forceMP3)
-    : outputFolderPath_(std::move(outputFolderPath)), forceMP3_(forceMP3)
+ExtractionJob::Namer::Namer(QString outputFolderPath, Style style)
+    : outputFolderPath_(std::move(outputFolderPath)), style_(style)
 {
 }
 
@@ -40,18 +40,19 @@ std::optional<ExtractionJob> ExtractionJob::Namer::next(const ExtractionSource &
     ExtractionJob job;
     job.filePath = source.filePath;
     job.duration = source.duration;
-    ConverterArguments run = buildConverterArguments(source.filePath, outputFolderPath_, source.audioTrackIDs,
-                                                     source.audioCodecs, forceMP3_, chosen);
+    const auto build = style_.singlePass ? &buildSinglePassArguments : &buildConverterArguments;
+    ConverterArguments run = build(source.filePath, outputFolderPath_, source.audioTrackIDs, source.audioCodecs,
+                                   style_.forceMP3, chosen);
     job.arguments = std::move(run.arguments);
     job.outputPaths = std::move(run.outputPaths);
     return job;
 }
 
 QList<ExtractionJob> ExtractionJob::collect(const QList<ExtractionSource> &sources,
-                                            const QString &outputFolderPath, bool forceMP3)
+                                            const QString &outputFolderPath, Style style)
 {
     QList<ExtractionJob> jobs;
-    Namer namer(outputFolderPath, forceMP3);
+    Namer namer(outputFolderPath, style);
     for (const ExtractionSource &source : sources) {
         if (auto job = namer.next(source))
             jobs.append(std::move(*job));

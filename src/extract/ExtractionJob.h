@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace tonvale {
 
@@ -24,12 +25,21 @@ struct ExtractionSource {
 };
 
 struct ExtractionJob {
+    // How the jobs of a run are built: copied or encoded to MP3, and whether the
+    // converter reads each input once (every track from one reading) or, as by
+    // default, names the input again for every track.
+    struct Style {
+        bool forceMP3 = false;
+        bool singlePass = false;
+    };
+
     // Names jobs one source at a time, keeping the output base names of every job it
     // has named apart; collect() is this applied to a whole list, so a front end that
     // names each job as soon as its file is probed gets exactly the same names.
     class Namer {
     public:
-        Namer(QString outputFolderPath, bool forceMP3);
+        Namer(QString outputFolderPath, Style style);
+        Namer(QString outputFolderPath, bool forceMP3) : Namer(std::move(outputFolderPath), Style{forceMP3, false}) {}
 
         // The job for the next source, or nothing when the source has no audio track
         // (then no name is used up).
@@ -37,7 +47,7 @@ struct ExtractionJob {
 
     private:
         QString outputFolderPath_;
-        bool forceMP3_;
+        Style style_;
         QSet<QString> usedBaseNames_;
     };
 
@@ -52,11 +62,16 @@ struct ExtractionJob {
     // of the same list already used a base name (compared case-sensitively), the
     // later one takes "<base> (2)", then "(3)" and so on, so no job overwrites the
     // outputs of another.
-    static QList<ExtractionJob> collect(const QList<ExtractionSource> &sources,
-                                        const QString &outputFolderPath, bool forceMP3);
+    static QList<ExtractionJob> collect(const QList<ExtractionSource> &sources, const QString &outputFolderPath,
+                                        Style style);
+    static QList<ExtractionJob> collect(const QList<ExtractionSource> &sources, const QString &outputFolderPath,
+                                        bool forceMP3)
+    {
+        return collect(sources, outputFolderPath, Style{forceMP3, false});
+    }
 
     // The same for the rows of the file list, in the order shown.
-    static QList<ExtractionJob> collect(const QList<FileRow> &rows, const QString &outputFolderPath, bool forceMP3);
+    static QList<ExtractionJob> collect(const QList<FileRow> &rows, const QString &outputFolderPath, Style style);
 };
 
 } // namespace tonvale

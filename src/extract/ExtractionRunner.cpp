@@ -349,7 +349,8 @@ ExtractionReport ExtractionRunner::run(const QString &outputFolder, bool replace
     }
     postProgress(0);
 
-    for (const JobOutcome &outcome : runJobs(creator, jobsAtOnce_)) {
+    // More workers than slices would only wait.
+    for (const JobOutcome &outcome : runJobs(creator, std::min(jobsAtOnce_, sliceCount_))) {
         report.writtenFiles.append(outcome.writtenFiles);
         if (outcome.failure)
             report.failedJobs.append(*outcome.failure);

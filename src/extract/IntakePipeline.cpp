@@ -45,7 +45,7 @@ void IntakePipeline::run(const QStringList &paths, const Options &options, const
     batch.cancel = cancel;
     std::optional<ExtractionJob::Namer> namer;
     if (options.jobs)
-        namer.emplace(options.jobs->outputFolder, options.jobs->forceMP3);
+        namer.emplace(options.jobs->outputFolder, options.jobs->style);
 
     ProbeBatch::run(paths, batch, [&](ProbeBatch::Result &&result) {
         File file{std::move(result), std::nullopt};

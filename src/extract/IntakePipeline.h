@@ -26,7 +26,7 @@ public:
     // Where and how the jobs of a run are named.
     struct JobPlan {
         QString outputFolder;
-        bool forceMP3 = false;
+        ExtractionJob::Style style;
     };
 
     struct Options {
