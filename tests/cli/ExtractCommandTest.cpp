@@ -148,6 +148,19 @@ TEST_F(ExtractCommand, FolderRulesAndUsageErrors)
         EXPECT_TRUE(run.out.isEmpty()) << c.what;
         EXPECT_FALSE(run.err.isEmpty()) << c.what;
     }
+    // A count of converters must be a whole number of at least 1; the usage follows.
+    for (const QStringList &jobs : {QStringList{QStringLiteral("--jobs"), QStringLiteral("0")},
+                                    QStringList{QStringLiteral("-j"), QStringLiteral("-1")},
+                                    QStringList{QStringLiteral("--jobs"), QStringLiteral("two")},
+                                    QStringList{QStringLiteral("--jobs"), QStringLiteral("1.5")},
+                                    QStringList{QStringLiteral("-j"), QString()},
+                                    QStringList{QStringLiteral("-o"), dir_.filePath(QStringLiteral("new")), input,
+                                                QStringLiteral("--jobs")}}) {
+        const CliRun run = runCli(QStringList{QStringLiteral("-o"), dir_.filePath(QStringLiteral("new")), input} + jobs);
+        EXPECT_EQ(run.exitCode, 2) << jobs.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("Usage: tonvale-cli extract"))) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+    }
     EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("no"))));
     EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("new"))));
 }
@@ -365,4 +378,103 @@ TEST_F(ExtractCommand, InterruptBeforeAnyJobLeavesAFolderToBeReplacedAsItWas)
     EXPECT_EQ(run.exitCode, 130) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("nothing was extracted")));
     EXPECT_TRUE(QFile::exists(keep));
+}
+
+TEST_F(ExtractCommand, SameFilesInTheSameOrderWhateverTheJobsAndReadings)
+{
+    // Two inputs share a base name, one has two tracks, one has none: names, order
+    // and bytes must not depend on how many converters run or how often each input
+    // is read.
+    const QStringList inputs{fixture(QStringLiteral("trip-a/Trip.mkv")), fixture(QStringLiteral("trip-b/Trip.mkv")),
+                             fixture(QStringLiteral("ac3.mkv")), fixture(QStringLiteral("silent.mkv")),
+                             fixture(QStringLiteral("mp2.mkv"))};
+    const QList<QStringList> variants{
+        {QStringLiteral("--jobs"), QStringLiteral("1")},
+        {QStringLiteral("--jobs"), QStringLiteral("2")},
+        {QStringLiteral("-j"), QStringLiteral("3"), QStringLiteral("--single-pass")},
+        {QStringLiteral("--single-pass"), QStringLiteral("--jobs"), QStringLiteral("1")},
+        {},
+    };
+    for (const bool mp3 : {false, true}) {
+        SCOPED_TRACE(mp3 ? "MP3 mode" : "copy mode");
+        const QString ext = mp3 ? QStringLiteral("mp3") : QString();
+        const QStringList expectedNames{QStringLiteral("Trip 1.") + (mp3 ? ext : QStringLiteral("aac")),
+                                        QStringLiteral("Trip 2.") + (mp3 ? ext : QStringLiteral("ac3")),
+                                        QStringLiteral("Trip (2) 1.") + (mp3 ? ext : QStringLiteral("aac")),
+                                        QStringLiteral("ac3 1.") + (mp3 ? ext : QStringLiteral("ac3")),
+                                        QStringLiteral("mp2 1.") + (mp3 ? ext : QStringLiteral("mp2"))};
+        QList<QByteArray> firstBytes;
+        for (qsizetype v = 0; v < variants.size(); ++v) {
+            SCOPED_TRACE(variants[v].join(QLatin1Char(' ')).toStdString());
+            const QString folder = dir_.filePath(QStringLiteral("out-%1-%2").arg(mp3).arg(v));
+            QStringList arguments = variants[v];
+            if (mp3)
+                arguments << QStringLiteral("--mp3");
+            const CliRun run = runCli(arguments + QStringList{QStringLiteral("-o"), folder} + inputs);
+            EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+            QStringList expected;
+            for (const QString &name : expectedNames)
+                expected << folder + QLatin1Char('/') + name;
+            ASSERT_EQ(run.out, expected);
+            QList<QByteArray> bytes;
+            for (const QString &written : run.out) {
+                QFile output(written);
+                EXPECT_TRUE(output.open(QIODevice::ReadOnly)) << written.toStdString();
+                bytes << output.readAll();
+                EXPECT_FALSE(bytes.last().isEmpty());
+            }
+            if (v == 0)
+                firstBytes = bytes;
+            else
+                EXPECT_TRUE(bytes == firstBytes) << "the files differ from those of one converter at a time";
+        }
+    }
+}
+
+TEST_F(ExtractCommand, SinglePassDryRunNamesEachInputOnce)
+{
+    const QString trip = fixture(QStringLiteral("trip-a/Trip.mkv"));
+    const CliRun run = runCli({QStringLiteral("--dry-run"), QStringLiteral("--single-pass"), QStringLiteral("--mp3"),
+                               QStringLiteral("-o"), out(), trip});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    ASSERT_EQ(run.out.size(), 1);
+    QStringList arguments;
+    for (const QJsonValue &value : QJsonDocument::fromJson(run.out.first().toUtf8()).object().value(QStringLiteral("arguments")).toArray())
+        arguments.append(value.toString());
+    EXPECT_EQ(arguments, QStringList({QStringLiteral("-i"), trip, QStringLiteral("-map"), QStringLiteral("0:1"),
+                                      QStringLiteral("-c:a"), QStringLiteral("libmp3lame"), QStringLiteral("-y"),
+                                      out() + QStringLiteral("/Trip 1.mp3"), QStringLiteral("-map"), QStringLiteral("0:2"),
+                                      QStringLiteral("-c:a"), QStringLiteral("libmp3lame"), QStringLiteral("-y"),
+                                      out() + QStringLiteral("/Trip 2.mp3")}));
+}
+
+TEST_F(ExtractCommand, InterruptWhileTwoConvertersRunStopsBoth)
+{
+    FakeResources resources;
+    const QString pids = dir_.filePath(QStringLiteral("pids"));
+    resources.script(QStringLiteral("creator"), "echo $$ >> " + quoted(pids) + "\nexec " + quoted(realFfmpeg()) + " -re \"$@\"");
+    QProcess process;
+    startCli(process, {QStringLiteral("--jobs"), QStringLiteral("2"), QStringLiteral("-o"), out(),
+                       fixture(QStringLiteral("long.mkv")), fixture(QStringLiteral("long.mkv")), fixture(QStringLiteral("ac3.mkv"))},
+             resources.environment());
+    QElapsedTimer waited;
+    waited.start();
+    while (linesOf(pids).size() < 2 && waited.elapsed() < 60000)
+        QThread::msleep(20);
+    const QStringList started = linesOf(pids);
+    ASSERT_EQ(started.size(), 2);
+    ::kill(pid_t(process.processId()), SIGINT);
+    const CliRun run = finish(process);
+    EXPECT_EQ(run.exitCode, 130) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(out()));
+    EXPECT_EQ(linesOf(pids).size(), 2) << "a converter started after the interrupt";
+    for (const QString &pid : started) {
+        const QString one = dir_.filePath(QStringLiteral("one.pid"));
+        QFile file(one);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(pid.toUtf8());
+        file.close();
+        EXPECT_FALSE(processExists(one)) << pid.toStdString();
+    }
 }
