@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <csignal>
+
 class QSocketNotifier;
 
 namespace tonvale {
@@ -11,11 +13,24 @@ namespace tonvale {
 class TerminationSignals : public QObject {
     Q_OBJECT
 public:
-    // Installs the handlers; call once, after the application object exists.
+    // Installs the handlers; one object at a time, after the application object exists
+    // and before anything that a shutdown must undo (the snapshot folder).
     explicit TerminationSignals(QObject *parent = nullptr);
+    // Puts the earlier handlers back.
+    ~TerminationSignals() override;
+    TerminationSignals(const TerminationSignals &) = delete;
+    TerminationSignals &operator=(const TerminationSignals &) = delete;
+
+    // Whether a signal has been handled. One handled before the loop started cannot
+    // end a loop, so the caller must not start it then.
+    bool requested() const { return requested_; }
 
 private:
+    void onSignalByte();
+
     QSocketNotifier *notifier_ = nullptr;
+    bool requested_ = false;
+    struct sigaction previous_[3] = {};
 };
 
 } // namespace tonvale

@@ -44,15 +44,15 @@ PrivateBus::PrivateBus()
 
     daemon_.start(QStringLiteral("dbus-daemon"),
                   {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-    if (!daemon_.waitForStarted(5000))
+    // Generous: a loaded machine may take a while to start the daemon.
+    if (!daemon_.waitForStarted(30000))
         return;
-    QString address;
-    while (!daemon_.canReadLine() && daemon_.waitForReadyRead(5000)) {
+    while (!daemon_.canReadLine() && daemon_.waitForReadyRead(30000)) {
     }
     if (daemon_.canReadLine())
-        address = QString::fromUtf8(daemon_.readLine()).trimmed();
-    service_ = connectTo(address, serviceName_);
-    client_ = connectTo(address, clientName_);
+        address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
+    service_ = connectTo(address_, serviceName_);
+    client_ = connectTo(address_, clientName_);
 }
 
 PrivateBus::~PrivateBus()
