@@ -79,7 +79,9 @@ void AppDelegateTest::init()
 
 void AppDelegateTest::cleanup()
 {
-    if (QMessageBox *alert = delegate_->currentAlert())
+    // A check may have failed before init() made the controller or after a test
+    // dropped it: nothing here may assume it exists.
+    if (QMessageBox *alert = delegate_ ? delegate_->currentAlert() : nullptr)
         alert->close();
     delegate_.reset();
     scratch_.reset();

@@ -94,7 +94,9 @@ void SaveFlowTest::init()
 
 void SaveFlowTest::cleanup()
 {
-    if (QMessageBox *alert = delegate_->currentAlert())
+    // A check may have failed before init() made the controller or after a test
+    // dropped it: nothing here may assume it exists.
+    if (QMessageBox *alert = delegate_ ? delegate_->currentAlert() : nullptr)
         alert->close();
     delegate_.reset();
     resourcesOverride_.reset();
@@ -407,7 +409,6 @@ void SaveFlowTest::closingTheApplicationMidRunStopsTheConverter()
     delegate_.reset();
     QCOMPARE(processesMentioning(folder), QStringList());
     QVERIFY(!QFileInfo::exists(folder));
-    delegate_ = std::make_unique<AppDelegate>(); // for cleanup()
 }
 
 void SaveFlowTest::failedJobIsNamedWithTheConverterComplaint()
