@@ -3,9 +3,11 @@
 // CTest can give each class an entry and a time limit of its own; no name runs them all.
 #include "AppDelegateTest.h"
 #include "FileManagerRevealTest.h"
+#include "IsolationTest.h"
 #include "SaveFlowTest.h"
 #include "SnapshotTest.h"
 #include "TerminationSignalsTest.h"
+#include "TestRoot.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -33,6 +35,12 @@ TestClass testClass(const char *name)
 
 int main(int argc, char **argv)
 {
+    // First of all: nothing may be written before HOME and the rest point into the root.
+    const tonvale::testing::TestRoot root;
+    if (!root.error().isEmpty()) {
+        std::fprintf(stderr, "app_tests: %s\n", qPrintable(root.error()));
+        return 2;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -42,6 +50,7 @@ int main(int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);
 
     const std::vector<TestClass> classes{
+        testClass<tonvale::IsolationTest>("IsolationTest"),
         testClass<tonvale::SnapshotTest>("SnapshotTest"),
         testClass<tonvale::TerminationSignalsTest>("TerminationSignalsTest"),
         testClass<tonvale::AppDelegateTest>("AppDelegateTest"),

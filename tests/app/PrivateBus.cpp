@@ -1,5 +1,6 @@
 // The private D-Bus daemon: a minimal session-type configuration with no service
-// activation, listening on a socket in a scratch folder.
+// activation, listening on an abstract socket: no file to leave behind, and no limit
+// on the length of the scratch folder's path (a socket path may not exceed 107 bytes).
 #include "PrivateBus.h"
 
 #include <QFile>
@@ -33,13 +34,13 @@ PrivateBus::PrivateBus()
         " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
         "<busconfig>\n"
         "  <type>session</type>\n"
-        "  <listen>unix:dir=%1</listen>\n"
+        "  <listen>unix:abstract=%1</listen>\n"
         "  <policy context=\"default\">\n"
         "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
         "    <allow eavesdrop=\"true\"/>\n"
         "    <allow own=\"*\"/>\n"
         "  </policy>\n"
-        "</busconfig>\n").arg(folder_.path()).toUtf8());
+        "</busconfig>\n").arg(QStringLiteral("tonvale-test-bus-") + QUuid::createUuid().toString(QUuid::WithoutBraces)).toUtf8());
     file.close();
 
     daemon_.start(QStringLiteral("dbus-daemon"),
