@@ -167,7 +167,7 @@ void AppDelegateTest::openPanelCompletionAddsChosenFilesInOrder()
     QCOMPARE(panel->windowModality(), Qt::WindowModal);
     QCOMPARE(panel->fileMode(), QFileDialog::ExistingFiles);
     panel->reject();
-    QTRY_VERIFY(!panel);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel, eventWaitMs);
     QVERIFY(!delegate_->isIntakeRunning());
     QCOMPARE(delegate_->fileListArrayController()->rowCount(), 0);
 
@@ -214,7 +214,7 @@ void AppDelegateTest::refusedFilesAreNamedInOneAlertAfterTheSheetCloses()
 
     // Dismissing it changes nothing.
     alert->buttons().first()->click();
-    QTRY_VERIFY(!delegate_->currentAlert());
+    QTRY_VERIFY_WITH_TIMEOUT(!delegate_->currentAlert(), eventWaitMs);
     QCOMPARE(delegate_->fileListArrayController()->rowCount(), 2);
 }
 

@@ -2,10 +2,13 @@
 // shell wrapper where a test needs a slow or failing converter).
 #include "SaveFlowTest.h"
 
+#include "app/FileManagerReveal.h"
 #include "app/SavePanel.h"
 #include "app/SheetDialog.h"
 
 #include <QAction>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -192,7 +195,7 @@ void SaveFlowTest::saveWritesEveryTrackAndReportsTheFolder()
     const QString folder = scratch_->filePath(QStringLiteral("Extracted Audio Files"));
     QCOMPARE(panel->chosenPath(), folder);
     panel->accept();
-    QTRY_VERIFY(!panel);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel, eventWaitMs);
 
     // Running: the sheet is up with its title and Cancel.
     QVERIFY(delegate_->isExtractionRunning());
@@ -228,10 +231,10 @@ void SaveFlowTest::saveWritesEveryTrackAndReportsTheFolder()
 
     // "Show in Finder" selects what the folder holds.
     buttonWithText(alert, QStringLiteral("Show in Finder"))->click();
-    QTRY_COMPARE(fileManager_->calls().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(fileManager_->calls().size(), 1, eventWaitMs);
     QCOMPARE(fileManager_->calls().first().method, QStringLiteral("ShowItems"));
     QCOMPARE(fileManager_->calls().first().uris, fileUris(folder, entries(folder)));
-    QTRY_VERIFY(!delegate_->currentAlert());
+    QTRY_VERIFY_WITH_TIMEOUT(!delegate_->currentAlert(), eventWaitMs);
     QVERIFY(openedFolders_.isEmpty());
 
     // The rows are as they were, and Save from the menu runs again on them.
@@ -244,9 +247,15 @@ void SaveFlowTest::saveWritesEveryTrackAndReportsTheFolder()
     QCOMPARE(delegate_->currentAlert()->text(), QStringLiteral("Audio File(s) extracted sucessfully:\n") + second);
     // The OK button only closes the alert.
     buttonWithText(delegate_->currentAlert(), QStringLiteral("OK"))->click();
-    QTRY_VERIFY(!delegate_->currentAlert());
-    QTest::qWait(200);
-    QCOMPARE(fileManager_->calls().size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!delegate_->currentAlert(), eventWaitMs);
+    // Calls from one connection arrive in order: had OK called the file manager, that
+    // call would be recorded before this later one.
+    QDBusMessage later = QDBusMessage::createMethodCall(FileManagerReveal::serviceName, FileManagerReveal::objectPath,
+                                                       FileManagerReveal::interfaceName, QStringLiteral("ShowItemProperties"));
+    later << QStringList() << QString();
+    bus_->client().asyncCall(later);
+    QTRY_VERIFY_WITH_TIMEOUT(fileManager_->calls().last().method == QStringLiteral("ShowItemProperties"), eventWaitMs);
+    QCOMPARE(fileManager_->calls().size(), 2);
 }
 
 void SaveFlowTest::existingItemIsReplacedOnlyAfterTheQuestion_data()
@@ -279,7 +288,7 @@ void SaveFlowTest::existingItemIsReplacedOnlyAfterTheQuestion()
     QVERIFY(question->text().contains(QStringLiteral("Extracted Audio Files")));
     QVERIFY(!delegate_->isExtractionRunning());
     question->button(QMessageBox::Cancel)->click();
-    QTRY_VERIFY(!question);
+    QTRY_VERIFY_WITH_TIMEOUT(!question, eventWaitMs);
     QVERIFY(panel && panel->isVisible());
     QVERIFY(QFileInfo::exists(old));
 
@@ -288,7 +297,7 @@ void SaveFlowTest::existingItemIsReplacedOnlyAfterTheQuestion()
     question = panel->replaceQuestion();
     QVERIFY(question);
     buttonWithText(question, SavePanel::replaceButtonText)->click();
-    QTRY_VERIFY(!panel);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel, eventWaitMs);
     const auto report = waitForRun();
     QVERIFY(report);
     QVERIFY(report->succeeded());
@@ -323,7 +332,7 @@ void SaveFlowTest::listWithoutJobsStillCreatesTheFolder()
     QCOMPARE(alert->text(), QStringLiteral("Audio File(s) extracted sucessfully:\n") + folder);
     // With nothing to select, the file manager shows the folder itself.
     buttonWithText(alert, QStringLiteral("Show in Finder"))->click();
-    QTRY_COMPARE(fileManager_->calls().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(fileManager_->calls().size(), 1, eventWaitMs);
     QCOMPARE(fileManager_->calls().first().method, QStringLiteral("ShowFolders"));
     QCOMPARE(fileManager_->calls().first().uris, QStringList{QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded)});
 }
@@ -336,12 +345,18 @@ void SaveFlowTest::cancelDuringTheSecondOfThreeJobsRemovesTheFolderQuietly()
     intake(inputs);
     const QStringList rowsBefore = fileNamesOfRows();
 
-    // The converter reads its input in real time, so each two-second job takes two seconds.
-    const QString log = converterScriptFolder(QStringLiteral("echo \"$*\" >> \"$LOG\"\nexec \"$REAL\" -re \"$@\""));
+    // The second job's converter writes its file and then does not end until it is
+    // stopped, so the run is still inside the second job however slow the machine.
+    const QString log = converterScriptFolder(QStringLiteral("echo \"$*\" >> \"$LOG\"\n"
+                                                             "case \"$*\" in *two.m4a*)\n"
+                                                             "  \"$REAL\" -re \"$@\"\n"
+                                                             "  while :; do sleep 1; done;;\n"
+                                                             "esac\n"
+                                                             "exec \"$REAL\" -re \"$@\""));
     const QString folder = chooseFolder(QStringLiteral("Cancelled Run"));
     QVERIFY(delegate_->isExtractionRunning());
 
-    // Into the second job's slice of the bar, past its start: its converter is running.
+    // Into the second job's slice of the bar, past its start: its converter has run.
     QTRY_VERIFY_WITH_TIMEOUT(delegate_->progressBar()->value() >= 34, runWaitMs);
     QVERIFY(delegate_->progressBar()->value() < 67);
     QVERIFY(entries(folder).contains(QStringLiteral("one 1.aac")));
@@ -401,7 +416,8 @@ void SaveFlowTest::cancelBeforeTheFirstJobLeavesNoFolder()
 void SaveFlowTest::closingTheApplicationMidRunStopsTheConverter()
 {
     intake({fixture(QStringLiteral("audio-only.m4a"))});
-    converterScriptFolder(QStringLiteral("exec \"$REAL\" -re \"$@\""));
+    // The converter does not end until it is stopped: the run is still going when the test looks.
+    converterScriptFolder(QStringLiteral("\"$REAL\" -re \"$@\"\nwhile :; do sleep 1; done"));
     const QString folder = chooseFolder(QStringLiteral("Closed Mid-Run"));
     QTRY_VERIFY_WITH_TIMEOUT(!processesMentioning(folder).isEmpty(), runWaitMs);
 
@@ -442,7 +458,7 @@ void SaveFlowTest::failedJobIsNamedWithTheConverterComplaint()
     QAbstractButton *show = buttonWithText(alert, QStringLiteral("Show in Finder"));
     QVERIFY(show);
     show->click();
-    QTRY_COMPARE(fileManager_->calls().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(fileManager_->calls().size(), 1, eventWaitMs);
     QCOMPARE(fileManager_->calls().first().uris, fileUris(folder, {QStringLiteral("keep 1.aac")}));
 }
 

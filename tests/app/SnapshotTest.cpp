@@ -161,6 +161,9 @@ void SnapshotTest::hangingCreatorIsStoppedAtTheTimeLimit()
     QElapsedTimer clock;
     clock.start();
     const QByteArray bytes = Snapshot::make(probe, workspace.folderForCurrentThread(), std::chrono::milliseconds(300));
+    // Far above 300 ms for a loaded machine, yet below the default limit, so a limit
+    // that is not passed on still fails here.
+    static_assert(Snapshot::defaultTimeLimit > std::chrono::milliseconds(10000));
     QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(bytes, Snapshot::defaultPicture());
 }
