@@ -450,7 +450,7 @@ void AppDelegateTest::lifecycleCancelFlagReopenAndClose()
     QTimer safety; // ends the loop with another status if closing did not
     safety.setSingleShot(true);
     connect(&safety, &QTimer::timeout, qApp, [] { QCoreApplication::exit(7); });
-    safety.start(20000);
+    safety.start(eventWaitMs);
     QCOMPARE(QApplication::exec(), 0);
 }
 
