@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QThread>
 
 #include <iterator>
 
@@ -61,9 +62,14 @@ void TerminationSignals::onSignalByte()
     while (::read(signalPipe[1], bytes, sizeof bytes) > 0) {
     }
     requested_ = true;
+    // Handled outside any loop (events processed by hand during start-up): there is no
+    // loop to end, and exit() would make every loop still to come return at once.
+    // The caller reads requested() before it starts the loop.
+    if (QThread::currentThread()->loopLevel() == 0)
+        return;
     // exit, not quit: quit first asks every window to close, and the progress sheet,
     // which the user cannot close, would refuse and keep the application running
-    // through a logout. exit does nothing before the loop has started; requested() covers that.
+    // through a logout.
     QCoreApplication::exit(0);
 }
 

@@ -21,8 +21,8 @@ public:
     TerminationSignals(const TerminationSignals &) = delete;
     TerminationSignals &operator=(const TerminationSignals &) = delete;
 
-    // Whether a signal has been handled. One handled before the loop started cannot
-    // end a loop, so the caller must not start it then.
+    // Whether a signal has been handled. One handled before any loop ran ends none,
+    // so the caller must not start the loop then.
     bool requested() const { return requested_; }
 
 private:

@@ -4,6 +4,7 @@
 #include "app/TerminationSignals.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QTest>
 #include <QTimer>
 
@@ -52,6 +53,10 @@ void TerminationSignalsTest::signalBeforeTheLoopIsRemembered()
     ::raise(SIGTERM); // handled, so the test process goes on
     // Qt Test's own waiting handles the event here, outside any loop it could end.
     QTRY_VERIFY_WITH_TIMEOUT(termination.requested(), 60000);
+    // Loops that run afterwards (a shutdown may need one) still run until they are ended.
+    QEventLoop later;
+    QTimer::singleShot(0, &later, [&later] { later.exit(5); });
+    QCOMPARE(later.exec(), 5);
 }
 
 void TerminationSignalsTest::earlierHandlersComeBack()
