@@ -345,18 +345,15 @@ void SaveFlowTest::cancelDuringTheSecondOfThreeJobsRemovesTheFolderQuietly()
     intake(inputs);
     const QStringList rowsBefore = fileNamesOfRows();
 
-    // The second job's converter writes its file and then does not end until it is
-    // stopped, so the run is still inside the second job however slow the machine.
+    // The converter reads its input in real time; the second job's goes round its input
+    // until it is stopped, so the run is still inside that job however slow the machine.
     const QString log = converterScriptFolder(QStringLiteral("echo \"$*\" >> \"$LOG\"\n"
-                                                             "case \"$*\" in *two.m4a*)\n"
-                                                             "  \"$REAL\" -re \"$@\"\n"
-                                                             "  while :; do sleep 1; done;;\n"
-                                                             "esac\n"
+                                                             "case \"$*\" in *two.m4a*) exec \"$REAL\" -stream_loop -1 -re \"$@\";; esac\n"
                                                              "exec \"$REAL\" -re \"$@\""));
     const QString folder = chooseFolder(QStringLiteral("Cancelled Run"));
     QVERIFY(delegate_->isExtractionRunning());
 
-    // Into the second job's slice of the bar, past its start: its converter has run.
+    // Into the second job's slice of the bar, past its start: its converter is running.
     QTRY_VERIFY_WITH_TIMEOUT(delegate_->progressBar()->value() >= 34, runWaitMs);
     QVERIFY(delegate_->progressBar()->value() < 67);
     QVERIFY(entries(folder).contains(QStringLiteral("one 1.aac")));
@@ -416,8 +413,9 @@ void SaveFlowTest::cancelBeforeTheFirstJobLeavesNoFolder()
 void SaveFlowTest::closingTheApplicationMidRunStopsTheConverter()
 {
     intake({fixture(QStringLiteral("audio-only.m4a"))});
-    // The converter does not end until it is stopped: the run is still going when the test looks.
-    converterScriptFolder(QStringLiteral("\"$REAL\" -re \"$@\"\nwhile :; do sleep 1; done"));
+    // The converter goes round its input until it is stopped: the run is still going
+    // when the test looks.
+    converterScriptFolder(QStringLiteral("exec \"$REAL\" -stream_loop -1 -re \"$@\""));
     const QString folder = chooseFolder(QStringLiteral("Closed Mid-Run"));
     QTRY_VERIFY_WITH_TIMEOUT(!processesMentioning(folder).isEmpty(), runWaitMs);
 
