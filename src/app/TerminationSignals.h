@@ -30,7 +30,7 @@ private:
 
     QSocketNotifier *notifier_ = nullptr;
     bool requested_ = false;
-    struct sigaction previous_[3] = {};
+    struct sigaction previous_[3] = {}; // one for each handled signal
 };
 
 } // namespace tonvale
