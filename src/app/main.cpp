@@ -50,17 +50,20 @@ int main(int argc, char **argv)
     // Names the installed desktop entry, so the desktop shows its icon and name.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tonvale.Tonvale"));
 
+    // Before the controller creates the private snapshot folder: a signal from here on
+    // ends the run through the shutdown below, which removes the folder.
+    const tonvale::TerminationSignals termination;
     tonvale::AppDelegate delegate;
     auto *reopen = new tonvale::ReopenService(delegate);
     if (reopen->claim() == tonvale::ReopenService::Role::Duplicate)
         return 0;
 
-    const tonvale::TerminationSignals termination;
     QGuiApplication::setQuitOnLastWindowClosed(delegate.applicationShouldTerminateAfterLastWindowClosed());
     delegate.window()->show();
     delegate.applicationDidFinishLaunching();
     takeScreenshotWhenAsked(delegate);
-    const int status = app.exec();
+    // A signal seen while starting up (an event handled before the loop) ends the run here.
+    const int status = termination.requested() ? 0 : app.exec();
     delegate.applicationWillTerminate();
     return status;
 }

@@ -79,7 +79,9 @@ void AppDelegateTest::init()
 
 void AppDelegateTest::cleanup()
 {
-    if (QMessageBox *alert = delegate_->currentAlert())
+    // A check may have failed before init() made the controller or after a test
+    // dropped it: nothing here may assume it exists.
+    if (QMessageBox *alert = delegate_ ? delegate_->currentAlert() : nullptr)
         alert->close();
     delegate_.reset();
     scratch_.reset();
@@ -165,7 +167,7 @@ void AppDelegateTest::openPanelCompletionAddsChosenFilesInOrder()
     QCOMPARE(panel->windowModality(), Qt::WindowModal);
     QCOMPARE(panel->fileMode(), QFileDialog::ExistingFiles);
     panel->reject();
-    QTRY_VERIFY(!panel);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel, eventWaitMs);
     QVERIFY(!delegate_->isIntakeRunning());
     QCOMPARE(delegate_->fileListArrayController()->rowCount(), 0);
 
@@ -212,7 +214,7 @@ void AppDelegateTest::refusedFilesAreNamedInOneAlertAfterTheSheetCloses()
 
     // Dismissing it changes nothing.
     alert->buttons().first()->click();
-    QTRY_VERIFY(!delegate_->currentAlert());
+    QTRY_VERIFY_WITH_TIMEOUT(!delegate_->currentAlert(), eventWaitMs);
     QCOMPARE(delegate_->fileListArrayController()->rowCount(), 2);
 }
 
@@ -448,7 +450,7 @@ void AppDelegateTest::lifecycleCancelFlagReopenAndClose()
     QTimer safety; // ends the loop with another status if closing did not
     safety.setSingleShot(true);
     connect(&safety, &QTimer::timeout, qApp, [] { QCoreApplication::exit(7); });
-    safety.start(20000);
+    safety.start(eventWaitMs);
     QCOMPARE(QApplication::exec(), 0);
 }
 

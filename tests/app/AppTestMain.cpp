@@ -1,15 +1,46 @@
-// Runs the desktop application's Qt Test classes in one QApplication.
+// Runs the desktop application's Qt Test classes in one QApplication. A class name as
+// the first argument runs that class alone (the rest goes to Qt Test, as usual), so
+// CTest can give each class an entry and a time limit of its own; no name runs them all.
 #include "AppDelegateTest.h"
 #include "FileManagerRevealTest.h"
+#include "IsolationTest.h"
 #include "SaveFlowTest.h"
 #include "SnapshotTest.h"
+#include "TerminationSignalsTest.h"
+#include "TestRoot.h"
 
 #include <QApplication>
 #include <QStandardPaths>
 #include <QTest>
 
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct TestClass {
+    const char *name;
+    std::function<std::unique_ptr<QObject>()> make;
+};
+
+template <typename T>
+TestClass testClass(const char *name)
+{
+    return {name, [] { return std::make_unique<T>(); }};
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    // First of all: nothing may be written before HOME and the rest point into the root.
+    const tonvale::testing::TestRoot root;
+    if (!root.error().isEmpty()) {
+        std::fprintf(stderr, "app_tests: %s\n", qPrintable(root.error()));
+        return 2;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -18,22 +49,37 @@ int main(int argc, char **argv)
     // Settings go to a test location, never the user's own.
     QStandardPaths::setTestModeEnabled(true);
 
+    const std::vector<TestClass> classes{
+        testClass<tonvale::IsolationTest>("IsolationTest"),
+        testClass<tonvale::SnapshotTest>("SnapshotTest"),
+        testClass<tonvale::TerminationSignalsTest>("TerminationSignalsTest"),
+        testClass<tonvale::AppDelegateTest>("AppDelegateTest"),
+        testClass<tonvale::FileManagerRevealTest>("FileManagerRevealTest"),
+        testClass<tonvale::SaveFlowTest>("SaveFlowTest"),
+    };
+
+    // Qt Test sees the program name followed by whatever came after the class name.
+    std::vector<char *> arguments(argv, argv + argc);
+    const TestClass *chosen = nullptr;
+    if (argc > 1 && argv[1][0] != '-') {
+        for (const TestClass &candidate : classes)
+            if (qstrcmp(candidate.name, argv[1]) == 0)
+                chosen = &candidate;
+        if (!chosen) {
+            std::fprintf(stderr, "app_tests: no test class named %s; the classes are:\n", argv[1]);
+            for (const TestClass &candidate : classes)
+                std::fprintf(stderr, "  %s\n", candidate.name);
+            return 2;
+        }
+        arguments.erase(arguments.begin() + 1);
+    }
+
     int status = 0;
-    {
-        tonvale::SnapshotTest test;
-        status |= QTest::qExec(&test, argc, argv);
-    }
-    {
-        tonvale::AppDelegateTest test;
-        status |= QTest::qExec(&test, argc, argv);
-    }
-    {
-        tonvale::FileManagerRevealTest test;
-        status |= QTest::qExec(&test, argc, argv);
-    }
-    {
-        tonvale::SaveFlowTest test;
-        status |= QTest::qExec(&test, argc, argv);
+    for (const TestClass &testClass : classes) {
+        if (chosen && chosen != &testClass)
+            continue;
+        const std::unique_ptr<QObject> test = testClass.make();
+        status |= QTest::qExec(test.get(), int(arguments.size()), arguments.data());
     }
     return status;
 }

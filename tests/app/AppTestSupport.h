@@ -8,6 +8,10 @@
 
 namespace tonvale::testing {
 
+// How long a test waits for an event that should follow at once (a reply on the bus,
+// a dialog going away): generous for a loaded machine, and spent only on a failure.
+constexpr int eventWaitMs = 60000;
+
 // Absolute path of a generated media fixture.
 QString fixture(const QString &name);
 

@@ -1,6 +1,7 @@
 // Tests of FileManagerReveal on a private D-Bus daemon.
 #include "FileManagerRevealTest.h"
 
+#include "AppTestSupport.h"
 #include "FakeFileManager.h"
 #include "PrivateBus.h"
 #include "app/FileManagerReveal.h"
@@ -62,7 +63,7 @@ void FileManagerRevealTest::revealsThroughTheFileManagerOrOpensTheFolder()
     reveal.showItems(withFiles ? files : QList<QUrl>(), folder);
 
     if (!expectedCall.isEmpty()) {
-        QTRY_COMPARE(fileManager->calls().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(fileManager->calls().size(), 1, eventWaitMs);
         const FakeFileManager::Call &call = fileManager->calls().first();
         QCOMPARE(call.method, expectedCall);
         const QStringList expectedUris = withFiles
@@ -72,14 +73,20 @@ void FileManagerRevealTest::revealsThroughTheFileManagerOrOpensTheFolder()
         QCOMPARE(call.uris, expectedUris);
     }
     if (folderOpened) {
-        QTRY_COMPARE(opened, QList<QUrl>{folder});
+        QTRY_COMPARE_WITH_TIMEOUT(opened, QList<QUrl>{folder}, eventWaitMs);
+        if (fileManager)
+            QCOMPARE(fileManager->calls().size(), expectedCall.isEmpty() ? 0 : 1);
     } else {
-        // Time for the reply to come back; a successful call must not open the folder too.
-        QTest::qWait(300);
-        QVERIFY(opened.isEmpty());
+        // A successful call must not open the folder too. Replies come back in the
+        // order of the calls, so once a later call that fails has opened its folder,
+        // the reply to the first has been handled.
+        fileManager->failCalls();
+        const QUrl later = QUrl::fromLocalFile(QStringLiteral("/tmp/Later"));
+        reveal.showItems({}, later);
+        QTRY_VERIFY_WITH_TIMEOUT(opened.contains(later), eventWaitMs);
+        QCOMPARE(opened, QList<QUrl>{later});
+        QCOMPARE(fileManager->calls().size(), 2);
     }
-    if (fileManager)
-        QCOMPARE(fileManager->calls().size(), expectedCall.isEmpty() ? 0 : 1);
 }
 
 } // namespace tonvale

@@ -1,5 +1,6 @@
 // The private D-Bus daemon: a minimal session-type configuration with no service
-// activation, listening on a socket in a scratch folder.
+// activation, listening on an abstract socket: no file to leave behind, and no limit
+// on the length of the scratch folder's path (a socket path may not exceed 107 bytes).
 #include "PrivateBus.h"
 
 #include <QFile>
@@ -33,26 +34,26 @@ PrivateBus::PrivateBus()
         " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
         "<busconfig>\n"
         "  <type>session</type>\n"
-        "  <listen>unix:dir=%1</listen>\n"
+        "  <listen>unix:abstract=%1</listen>\n"
         "  <policy context=\"default\">\n"
         "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
         "    <allow eavesdrop=\"true\"/>\n"
         "    <allow own=\"*\"/>\n"
         "  </policy>\n"
-        "</busconfig>\n").arg(folder_.path()).toUtf8());
+        "</busconfig>\n").arg(QStringLiteral("tonvale-test-bus-") + QUuid::createUuid().toString(QUuid::WithoutBraces)).toUtf8());
     file.close();
 
     daemon_.start(QStringLiteral("dbus-daemon"),
                   {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-    if (!daemon_.waitForStarted(5000))
+    // Generous: a loaded machine may take a while to start the daemon.
+    if (!daemon_.waitForStarted(30000))
         return;
-    QString address;
-    while (!daemon_.canReadLine() && daemon_.waitForReadyRead(5000)) {
+    while (!daemon_.canReadLine() && daemon_.waitForReadyRead(30000)) {
     }
     if (daemon_.canReadLine())
-        address = QString::fromUtf8(daemon_.readLine()).trimmed();
-    service_ = connectTo(address, serviceName_);
-    client_ = connectTo(address, clientName_);
+        address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
+    service_ = connectTo(address_, serviceName_);
+    client_ = connectTo(address_, clientName_);
 }
 
 PrivateBus::~PrivateBus()

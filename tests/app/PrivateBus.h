@@ -19,6 +19,8 @@ public:
     PrivateBus &operator=(const PrivateBus &) = delete;
 
     bool isValid() const { return service_.isConnected() && client_.isConnected(); }
+    // Where the daemon listens, for a child process's DBUS_SESSION_BUS_ADDRESS.
+    QString address() const { return address_; }
     // The connection a fake service registers on, and the one the code under test calls from.
     QDBusConnection service() const { return service_; }
     QDBusConnection client() const { return client_; }
@@ -26,6 +28,7 @@ public:
 private:
     QTemporaryDir folder_;
     QProcess daemon_;
+    QString address_;
     QString serviceName_;
     QString clientName_;
     QDBusConnection service_;

@@ -2,10 +2,13 @@
 // shell wrapper where a test needs a slow or failing converter).
 #include "SaveFlowTest.h"
 
+#include "app/FileManagerReveal.h"
 #include "app/SavePanel.h"
 #include "app/SheetDialog.h"
 
 #include <QAction>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -94,7 +97,9 @@ void SaveFlowTest::init()
 
 void SaveFlowTest::cleanup()
 {
-    if (QMessageBox *alert = delegate_->currentAlert())
+    // A check may have failed before init() made the controller or after a test
+    // dropped it: nothing here may assume it exists.
+    if (QMessageBox *alert = delegate_ ? delegate_->currentAlert() : nullptr)
         alert->close();
     delegate_.reset();
     resourcesOverride_.reset();
@@ -190,7 +195,7 @@ void SaveFlowTest::saveWritesEveryTrackAndReportsTheFolder()
     const QString folder = scratch_->filePath(QStringLiteral("Extracted Audio Files"));
     QCOMPARE(panel->chosenPath(), folder);
     panel->accept();
-    QTRY_VERIFY(!panel);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel, eventWaitMs);
 
     // Running: the sheet is up with its title and Cancel.
     QVERIFY(delegate_->isExtractionRunning());
@@ -226,10 +231,10 @@ void SaveFlowTest::saveWritesEveryTrackAndReportsTheFolder()
 
     // "Show in Finder" selects what the folder holds.
     buttonWithText(alert, QStringLiteral("Show in Finder"))->click();
-    QTRY_COMPARE(fileManager_->calls().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(fileManager_->calls().size(), 1, eventWaitMs);
     QCOMPARE(fileManager_->calls().first().method, QStringLiteral("ShowItems"));
     QCOMPARE(fileManager_->calls().first().uris, fileUris(folder, entries(folder)));
-    QTRY_VERIFY(!delegate_->currentAlert());
+    QTRY_VERIFY_WITH_TIMEOUT(!delegate_->currentAlert(), eventWaitMs);
     QVERIFY(openedFolders_.isEmpty());
 
     // The rows are as they were, and Save from the menu runs again on them.
@@ -242,9 +247,15 @@ void SaveFlowTest::saveWritesEveryTrackAndReportsTheFolder()
     QCOMPARE(delegate_->currentAlert()->text(), QStringLiteral("Audio File(s) extracted sucessfully:\n") + second);
     // The OK button only closes the alert.
     buttonWithText(delegate_->currentAlert(), QStringLiteral("OK"))->click();
-    QTRY_VERIFY(!delegate_->currentAlert());
-    QTest::qWait(200);
-    QCOMPARE(fileManager_->calls().size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!delegate_->currentAlert(), eventWaitMs);
+    // Calls from one connection arrive in order: had OK called the file manager, that
+    // call would be recorded before this later one.
+    QDBusMessage later = QDBusMessage::createMethodCall(FileManagerReveal::serviceName, FileManagerReveal::objectPath,
+                                                       FileManagerReveal::interfaceName, QStringLiteral("ShowItemProperties"));
+    later << QStringList() << QString();
+    bus_->client().asyncCall(later);
+    QTRY_VERIFY_WITH_TIMEOUT(fileManager_->calls().last().method == QStringLiteral("ShowItemProperties"), eventWaitMs);
+    QCOMPARE(fileManager_->calls().size(), 2);
 }
 
 void SaveFlowTest::existingItemIsReplacedOnlyAfterTheQuestion_data()
@@ -277,7 +288,7 @@ void SaveFlowTest::existingItemIsReplacedOnlyAfterTheQuestion()
     QVERIFY(question->text().contains(QStringLiteral("Extracted Audio Files")));
     QVERIFY(!delegate_->isExtractionRunning());
     question->button(QMessageBox::Cancel)->click();
-    QTRY_VERIFY(!question);
+    QTRY_VERIFY_WITH_TIMEOUT(!question, eventWaitMs);
     QVERIFY(panel && panel->isVisible());
     QVERIFY(QFileInfo::exists(old));
 
@@ -286,7 +297,7 @@ void SaveFlowTest::existingItemIsReplacedOnlyAfterTheQuestion()
     question = panel->replaceQuestion();
     QVERIFY(question);
     buttonWithText(question, SavePanel::replaceButtonText)->click();
-    QTRY_VERIFY(!panel);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel, eventWaitMs);
     const auto report = waitForRun();
     QVERIFY(report);
     QVERIFY(report->succeeded());
@@ -321,7 +332,7 @@ void SaveFlowTest::listWithoutJobsStillCreatesTheFolder()
     QCOMPARE(alert->text(), QStringLiteral("Audio File(s) extracted sucessfully:\n") + folder);
     // With nothing to select, the file manager shows the folder itself.
     buttonWithText(alert, QStringLiteral("Show in Finder"))->click();
-    QTRY_COMPARE(fileManager_->calls().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(fileManager_->calls().size(), 1, eventWaitMs);
     QCOMPARE(fileManager_->calls().first().method, QStringLiteral("ShowFolders"));
     QCOMPARE(fileManager_->calls().first().uris, QStringList{QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded)});
 }
@@ -334,8 +345,11 @@ void SaveFlowTest::cancelDuringTheSecondOfThreeJobsRemovesTheFolderQuietly()
     intake(inputs);
     const QStringList rowsBefore = fileNamesOfRows();
 
-    // The converter reads its input in real time, so each two-second job takes two seconds.
-    const QString log = converterScriptFolder(QStringLiteral("echo \"$*\" >> \"$LOG\"\nexec \"$REAL\" -re \"$@\""));
+    // The converter reads its input in real time; the second job's goes round its input
+    // until it is stopped, so the run is still inside that job however slow the machine.
+    const QString log = converterScriptFolder(QStringLiteral("echo \"$*\" >> \"$LOG\"\n"
+                                                             "case \"$*\" in *two.m4a*) exec \"$REAL\" -stream_loop -1 -re \"$@\";; esac\n"
+                                                             "exec \"$REAL\" -re \"$@\""));
     const QString folder = chooseFolder(QStringLiteral("Cancelled Run"));
     QVERIFY(delegate_->isExtractionRunning());
 
@@ -399,7 +413,9 @@ void SaveFlowTest::cancelBeforeTheFirstJobLeavesNoFolder()
 void SaveFlowTest::closingTheApplicationMidRunStopsTheConverter()
 {
     intake({fixture(QStringLiteral("audio-only.m4a"))});
-    converterScriptFolder(QStringLiteral("exec \"$REAL\" -re \"$@\""));
+    // The converter goes round its input until it is stopped: the run is still going
+    // when the test looks.
+    converterScriptFolder(QStringLiteral("exec \"$REAL\" -stream_loop -1 -re \"$@\""));
     const QString folder = chooseFolder(QStringLiteral("Closed Mid-Run"));
     QTRY_VERIFY_WITH_TIMEOUT(!processesMentioning(folder).isEmpty(), runWaitMs);
 
@@ -407,7 +423,6 @@ void SaveFlowTest::closingTheApplicationMidRunStopsTheConverter()
     delegate_.reset();
     QCOMPARE(processesMentioning(folder), QStringList());
     QVERIFY(!QFileInfo::exists(folder));
-    delegate_ = std::make_unique<AppDelegate>(); // for cleanup()
 }
 
 void SaveFlowTest::failedJobIsNamedWithTheConverterComplaint()
@@ -441,7 +456,7 @@ void SaveFlowTest::failedJobIsNamedWithTheConverterComplaint()
     QAbstractButton *show = buttonWithText(alert, QStringLiteral("Show in Finder"));
     QVERIFY(show);
     show->click();
-    QTRY_COMPARE(fileManager_->calls().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(fileManager_->calls().size(), 1, eventWaitMs);
     QCOMPARE(fileManager_->calls().first().uris, fileUris(folder, {QStringLiteral("keep 1.aac")}));
 }
 

@@ -2,14 +2,20 @@
 #include "SnapshotTest.h"
 
 #include "AppTestSupport.h"
+#include "PrivateBus.h"
+#include "SilentInstance.h"
+#include "app/ReopenService.h"
 #include "app/Snapshot.h"
 #include "app/SnapshotWorkspace.h"
 #include "probe/FileProbe.h"
 
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -19,6 +25,7 @@
 #include <cmath>
 #include <csignal>
 #include <limits>
+#include <optional>
 
 namespace tonvale {
 
@@ -154,6 +161,9 @@ void SnapshotTest::hangingCreatorIsStoppedAtTheTimeLimit()
     QElapsedTimer clock;
     clock.start();
     const QByteArray bytes = Snapshot::make(probe, workspace.folderForCurrentThread(), std::chrono::milliseconds(300));
+    // Far above 300 ms for a loaded machine, yet below the default limit, so a limit
+    // that is not passed on still fails here.
+    static_assert(Snapshot::defaultTimeLimit > std::chrono::milliseconds(10000));
     QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(bytes, Snapshot::defaultPicture());
 }
@@ -216,28 +226,103 @@ void SnapshotTest::workspaceIsPrivateAndGoesAway()
     QVERIFY(!QFileInfo::exists(root));
 }
 
+void SnapshotTest::workspaceGoesAwayWhenTheApplicationIsTerminated_data()
+{
+    QTest::addColumn<SignalMoment>("moment");
+    QTest::newRow("as soon as the workspace exists") << SignalMoment::WorkspaceJustCreated;
+    QTest::newRow("while start-up waits for a stuck instance") << SignalMoment::StartUpBlocked;
+    QTest::newRow("during an intake, sheet up") << SignalMoment::IntakeRunning;
+    QTest::newRow("in the loop") << SignalMoment::LoopRunning;
+}
+
 void SnapshotTest::workspaceGoesAwayWhenTheApplicationIsTerminated()
 {
-    // A logout sends SIGTERM; the private folder must not be left behind.
+    // A logout sends SIGTERM at any moment; the private folder must never be left behind.
+    QFETCH(SignalMoment, moment);
+    constexpr int processWaitMs = 60000;
     QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
     QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // A bus of the test's own: the application never meets an instance on the desktop's.
+    PrivateBus bus;
+    QVERIFY(bus.isValid());
+
     QProcess app;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")); // never meet a running instance
-    app.setProcessEnvironment(environment);
-    app.start(QStringLiteral(TONVALE_TEST_APP), {});
-    QVERIFY(app.waitForStarted());
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
     const QDir folder(runtime.path());
     const auto workspaces = [&] { return folder.entryList({QStringLiteral("tonvale-*")}, QDir::Dirs); };
-    QTRY_COMPARE_WITH_TIMEOUT(workspaces().size(), 1, 20000);
-    QTest::qWait(300); // past start-up, into the loop
-    ::kill(pid_t(app.processId()), SIGTERM);
-    QVERIFY(app.waitForFinished(20000));
+    bool signalled = false;
+    const auto terminate = [&] {
+        if (!signalled && app.processId() > 0)
+            signalled = ::kill(pid_t(app.processId()), SIGTERM) == 0;
+    };
+
+    // Each moment is recognised by an event or a condition, never by a delay.
+    QFileSystemWatcher watcher;
+    std::optional<SilentInstance> stuck;
+    QTemporaryDir resources;
+    const QString snapshotStarted = resources.filePath(QStringLiteral("snapshot-started"));
+    switch (moment) {
+    case SignalMoment::WorkspaceJustCreated:
+        QVERIFY(watcher.addPath(runtime.path()));
+        connect(&watcher, &QFileSystemWatcher::directoryChanged, this, [&] {
+            if (!workspaces().isEmpty())
+                terminate();
+        });
+        break;
+    case SignalMoment::StartUpBlocked:
+        stuck.emplace(bus.service());
+        QVERIFY(stuck->isRegistered());
+        connect(&*stuck, &SilentInstance::reopenCalled, this, terminate);
+        break;
+    case SignalMoment::IntakeRunning: {
+        // The snapshot converter says it has started, then hangs; the sheet stays up.
+        copyResourcesWithout(resources, {QStringLiteral("creator")});
+        const QString creator = writeFile(resources, QStringLiteral("creator"),
+                                          QStringLiteral("#!/bin/sh\n: > '%1'\nexec sleep 60\n").arg(snapshotStarted).toUtf8());
+        QFile::setPermissions(creator, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        environment.insert(QStringLiteral("TONVALE_RESOURCES"), resources.path());
+        // The screenshot hook is the one way to hand the application files at launch.
+        environment.insert(QStringLiteral("TONVALE_SCREENSHOT"), resources.filePath(QStringLiteral("never.png")));
+        environment.insert(QStringLiteral("TONVALE_SCREENSHOT_FILES"), fixture(QStringLiteral("video-no-audio.mp4")));
+        break;
+    }
+    case SignalMoment::LoopRunning:
+        break;
+    }
+
+    app.setProcessEnvironment(environment);
+    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    app.start(QStringLiteral(TONVALE_TEST_APP), {});
+    QVERIFY(app.waitForStarted(processWaitMs));
+
+    if (moment == SignalMoment::IntakeRunning) {
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(snapshotStarted), processWaitMs);
+        terminate();
+    } else if (moment == SignalMoment::LoopRunning) {
+        // The reopen call is answered on the application's own thread, so a reply means
+        // its events are being handled.
+        QTRY_VERIFY_WITH_TIMEOUT(bus.client().interface()->isServiceRegistered(ReopenService::serviceName).value(),
+                                 processWaitMs);
+        const QDBusMessage call = QDBusMessage::createMethodCall(ReopenService::serviceName, QStringLiteral("/"),
+                                                                 ReopenService::serviceName, QStringLiteral("reopen"));
+        const QDBusMessage reply = bus.client().call(call, QDBus::Block, processWaitMs);
+        QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+        terminate();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(signalled, processWaitMs);
+
+    // The process may already have ended while the test was waiting for an event.
+    QTRY_COMPARE_WITH_TIMEOUT(app.state(), QProcess::NotRunning, processWaitMs);
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);
     QCOMPARE(app.exitCode(), 0);
     QCOMPARE(workspaces(), QStringList());
+    // Ended by the signal, not by the intake finishing once the snapshot timed out.
+    if (moment == SignalMoment::IntakeRunning)
+        QVERIFY(!QFileInfo::exists(resources.filePath(QStringLiteral("never.png"))));
 }
 
 } // namespace tonvale

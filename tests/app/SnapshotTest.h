@@ -8,6 +8,16 @@ namespace tonvale {
 
 class SnapshotTest : public QObject {
     Q_OBJECT
+public:
+    // When, in the life of a started application, the termination signal reaches it.
+    enum class SignalMoment {
+        WorkspaceJustCreated, // the private folder has just appeared: start-up is still going
+        StartUpBlocked,       // start-up waits for a running instance that does not answer
+        IntakeRunning,        // the progress sheet is up and a snapshot is being rendered
+        LoopRunning,          // the application answers calls: it is in its loop
+    };
+    Q_ENUM(SignalMoment)
+
 private Q_SLOTS:
     void seekText_data();
     void seekText();
@@ -20,6 +30,7 @@ private Q_SLOTS:
     void hangingCreatorIsStoppedAtTheTimeLimit();
     void workersRenderSideBySideInTheirOwnFolders();
     void workspaceIsPrivateAndGoesAway();
+    void workspaceGoesAwayWhenTheApplicationIsTerminated_data();
     void workspaceGoesAwayWhenTheApplicationIsTerminated();
 };
 
