@@ -3,10 +3,14 @@
 #include "SaveFlowTest.h"
 
 #include "app/FileManagerReveal.h"
+#include "app/Preferences.h"
 #include "app/SavePanel.h"
 #include "app/SheetDialog.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDir>
@@ -15,12 +19,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <iostream>
+#include <sstream>
 
 namespace tonvale {
 
@@ -78,6 +87,9 @@ QStringList fileUris(const QString &folder, const QStringList &names)
 void SaveFlowTest::init()
 {
     QSettings().clear();
+    // One converter at a time unless a test asks for more: the automatic count
+    // depends on the machine's cores and disks.
+    Preferences{1, false}.write();
     scratch_ = std::make_unique<QTemporaryDir>();
     QVERIFY(scratch_->isValid());
     bus_ = std::make_unique<PrivateBus>();
@@ -518,6 +530,168 @@ void SaveFlowTest::saveIsUnavailableDuringIntakeAndRun()
     QVERIFY(intakeDone.wait(intakeWaitMs));
     QCOMPARE(delegate_->fileListArrayController()->rowCount(), 2);
     QVERIFY(available());
+}
+
+void SaveFlowTest::modeTraceLineIsPrintedForEveryJob()
+{
+    intake({fixture(QStringLiteral("mkv-h264-aac-ac3-subs.mkv")), fixture(QStringLiteral("video-no-audio.mp4")),
+            fixture(QStringLiteral("audio-only.mp3"))});
+    for (const bool mp3 : {false, true}) {
+        (mp3 ? delegate_->mp3ModeRadio() : delegate_->copyModeRadio())->click();
+        std::ostringstream printed;
+        std::streambuf *previous = std::cout.rdbuf(printed.rdbuf());
+        const QString folder = chooseFolder(mp3 ? QStringLiteral("As MP3") : QStringLiteral("As Copies"));
+        std::cout.rdbuf(previous);
+        QVERIFY(waitForRun());
+        // Two files have audio: one line each, in the mode the jobs were built in.
+        QCOMPARE(QString::fromStdString(printed.str()), mp3 ? QStringLiteral("true\ntrue\n") : QStringLiteral("false\nfalse\n"));
+        delegate_->currentAlert()->close();
+        QTRY_VERIFY_WITH_TIMEOUT(!delegate_->currentAlert(), eventWaitMs);
+    }
+}
+
+void SaveFlowTest::preferencesAreStoredAndReadWhenSaveStarts()
+{
+    QSettings().clear();
+    QCOMPARE(Preferences::read().jobsAtOnce, 0);
+    QCOMPARE(Preferences::read().singlePass, false);
+
+    // The menu item and its shortcut open the dialog, which shows what is stored.
+    QAction *action = delegate_->preferencesAction();
+    QVERIFY(action);
+    QVERIFY(!action->shortcut().isEmpty());
+    QMenu *editMenu = delegate_->window()->findChild<QMenu *>(QStringLiteral("editMenu"));
+    QVERIFY(editMenu);
+    QVERIFY(editMenu->actions().contains(action));
+    delegate_->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(delegate_->window()));
+    QTest::keySequence(delegate_->window(), action->shortcut());
+    QTRY_VERIFY_WITH_TIMEOUT(delegate_->preferencesWindow(), eventWaitMs);
+    QPointer<PreferencesDialog> dialog = delegate_->preferencesWindow();
+    QCOMPARE(dialog->jobsAtOnceBox()->currentText(), QStringLiteral("Automatic"));
+    QCOMPARE(dialog->jobsAtOnceBox()->count(), 1 + 2 * QThread::idealThreadCount());
+    QVERIFY(!dialog->singlePassBox()->isChecked());
+    QCOMPARE(dialog->singlePassBox()->text(), QStringLiteral("Read each file once (faster)"));
+
+    // Cancel stores nothing; OK stores the choice.
+    dialog->jobsAtOnceBox()->setCurrentIndex(dialog->jobsAtOnceBox()->findData(2));
+    dialog->singlePassBox()->setChecked(true);
+    dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog, eventWaitMs);
+    QCOMPARE(Preferences::read().jobsAtOnce, 0);
+    action->trigger();
+    dialog = delegate_->preferencesWindow();
+    QVERIFY(dialog);
+    dialog->jobsAtOnceBox()->setCurrentIndex(dialog->jobsAtOnceBox()->findData(2));
+    dialog->singlePassBox()->setChecked(true);
+    dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog, eventWaitMs);
+    QCOMPARE(QSettings().value(Preferences::jobsAtOnceKey).toInt(), 2);
+    QCOMPARE(QSettings().value(Preferences::singlePassKey).toBool(), true);
+    action->trigger();
+    QVERIFY(delegate_->preferencesWindow());
+    QCOMPARE(delegate_->preferencesWindow()->jobsAtOnceBox()->currentText(), QStringLiteral("2"));
+    QVERIFY(delegate_->preferencesWindow()->singlePassBox()->isChecked());
+    delegate_->preferencesWindow()->reject();
+
+    // The next Save reads them: each input named once, and two converters side by
+    // side (the first waits for the second to start, which one at a time never does).
+    intake({fixture(QStringLiteral("mkv-h264-aac-ac3-subs.mkv")), fixture(QStringLiteral("audio-only.mp3"))});
+    const QString log = converterScriptFolder(QStringLiteral(
+        "echo \"$*\" >> \"$LOG\"\n"
+        "case \"$*\" in *mkv-h264*) n=0; while [ $(wc -l < \"$LOG\") -lt 2 ] && [ $n -lt 600 ]; do sleep 0.1; n=$((n+1)); done\n"
+        "  [ $(wc -l < \"$LOG\") -ge 2 ] || touch \"$LOG.alone\";; esac\n"
+        "exec \"$REAL\" \"$@\""));
+    const QString folder = chooseFolder(QStringLiteral("With Preferences"));
+    const auto report = waitForRun();
+    QVERIFY(report);
+    QVERIFY(report->succeeded());
+    QCOMPARE(entries(folder), (QStringList{QStringLiteral("audio-only 1.mp3"), QStringLiteral("mkv-h264-aac-ac3-subs 1.aac"),
+                                           QStringLiteral("mkv-h264-aac-ac3-subs 2.ac3")}));
+    QFile runs(log);
+    QVERIFY(runs.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = runs.readAll().split('\n');
+    QVERIFY(lines.size() >= 2);
+    for (const QByteArray &line : lines) {
+        if (!line.isEmpty())
+            QCOMPARE(line.count("-i "), 1);
+    }
+    QVERIFY2(lines.at(0).contains("mkv-h264"), lines.at(0).constData());
+    QVERIFY2(!QFile::exists(log + QStringLiteral(".alone")), "the converters never ran side by side");
+}
+
+void SaveFlowTest::cancelStopsEveryRunningConverter()
+{
+    Preferences{2, false}.write();
+    QStringList inputs;
+    for (const QString &name : {QStringLiteral("one.m4a"), QStringLiteral("two.m4a"), QStringLiteral("three.m4a")})
+        inputs.append(copyFixture(*scratch_, QStringLiteral("audio-only.m4a"), name));
+    intake(inputs);
+    // Every converter goes round its input until it is stopped.
+    const QString log = converterScriptFolder(QStringLiteral("echo \"$*\" >> \"$LOG\"\n"
+                                                             "exec \"$REAL\" -stream_loop -1 -re \"$@\""));
+    const QString folder = chooseFolder(QStringLiteral("Cancelled Side By Side"));
+    QTRY_COMPARE_WITH_TIMEOUT(processesMentioning(folder).size(), 2, runWaitMs);
+
+    delegate_->progressCancel()->click();
+    const auto report = waitForRun();
+    QVERIFY(report);
+    QVERIFY(report->cancelled);
+    QVERIFY(!QFileInfo::exists(folder));
+    QVERIFY(!delegate_->currentAlert());
+    QVERIFY(!delegate_->progressWindow()->isVisible());
+    QCOMPARE(processesMentioning(folder), QStringList());
+    QFile runs(log);
+    QVERIFY(runs.open(QIODevice::ReadOnly));
+    QCOMPARE(runs.readAll().count('\n'), 2); // the third job never started
+}
+
+void SaveFlowTest::reportUnderParallelJobsKeepsJobOrder()
+{
+    Preferences{3, false}.write();
+    const QString first = copyFixture(*scratch_, QStringLiteral("audio-only.mp3"), QStringLiteral("first.mp3"));
+    const QString slow = copyFixture(*scratch_, QStringLiteral("audio-only.m4a"), QStringLiteral("slow.m4a"));
+    const QString last = copyFixture(*scratch_, QStringLiteral("audio-only.mp3"), QStringLiteral("last.mp3"));
+    intake({first, slow, last});
+    // The first file's converter fails only once the last one has ended, so the
+    // failure comes last in time but is reported in its place.
+    converterScriptFolder(QStringLiteral("case \"$*\" in\n"
+                                         "  *first.mp3*) n=0; while [ ! -e \"$LOG.last\" ] && [ $n -lt 600 ]; do sleep 0.1; n=$((n+1)); done\n"
+                                         "    echo 'first.mp3: Invalid data found when processing input' >&2; exit 1;;\n"
+                                         "  *last.mp3*) \"$REAL\" \"$@\"; status=$?; touch \"$LOG.last\"; exit $status;;\n"
+                                         "esac\n"
+                                         "exec \"$REAL\" \"$@\""));
+    const QString folder = chooseFolder(QStringLiteral("Side By Side"));
+    const auto report = waitForRun();
+    QVERIFY(report);
+    QCOMPARE(report->writtenFiles, (QStringList{folder + QStringLiteral("/slow 1.aac"), folder + QStringLiteral("/last 1.mp3")}));
+    QCOMPARE(report->failedJobs.size(), 1);
+    QCOMPARE(report->failedJobs.first().filePath, first);
+
+    QMessageBox *alert = delegate_->currentAlert();
+    QVERIFY(alert);
+    QCOMPARE(alert->text(), QStringLiteral("2 audio file(s) extracted to:\n") + folder);
+    QCOMPARE(alert->informativeText(),
+             QStringLiteral("These file(s) could not be converted:\n"
+                            "first.mp3: first.mp3: Invalid data found when processing input\n\n"
+                            "Questions?: support@tonvale.org"));
+    QCOMPARE(delegate_->progressBar()->value(), 0);
+    QVERIFY(!delegate_->progressWindow()->isVisible());
+}
+
+void SaveFlowTest::closingTheApplicationStopsEveryRunningConverter()
+{
+    Preferences{2, false}.write();
+    const QString one = copyFixture(*scratch_, QStringLiteral("audio-only.m4a"), QStringLiteral("one.m4a"));
+    const QString two = copyFixture(*scratch_, QStringLiteral("audio-only.m4a"), QStringLiteral("two.m4a"));
+    intake({one, two});
+    converterScriptFolder(QStringLiteral("exec \"$REAL\" -stream_loop -1 -re \"$@\""));
+    const QString folder = chooseFolder(QStringLiteral("Closed Side By Side"));
+    QTRY_COMPARE_WITH_TIMEOUT(processesMentioning(folder).size(), 2, runWaitMs);
+
+    delegate_.reset();
+    QCOMPARE(processesMentioning(folder), QStringList());
+    QVERIFY(!QFileInfo::exists(folder));
 }
 
 } // namespace tonvale

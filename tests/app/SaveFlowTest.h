@@ -37,6 +37,11 @@ private Q_SLOTS:
     void failedJobIsNamedWithTheConverterComplaint();
     void missingConverterIsReportedAsAWarning();
     void saveIsUnavailableDuringIntakeAndRun();
+    void modeTraceLineIsPrintedForEveryJob();
+    void preferencesAreStoredAndReadWhenSaveStarts();
+    void cancelStopsEveryRunningConverter();
+    void reportUnderParallelJobsKeepsJobOrder();
+    void closingTheApplicationStopsEveryRunningConverter();
 
 private:
     void intake(const QStringList &paths);
