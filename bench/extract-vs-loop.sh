@@ -3,6 +3,9 @@
 # with the same argument lists (taken from --dry-run), in alternating rounds, for
 # copy mode and MP3 mode, and prints each ratio (target: at most 1.05) with the ratio
 # of every round and the load average, since other work on the machine skews both.
+# tonvale-cli runs one converter at a time here (--jobs 1), like the loop: this
+# measures what Tonvale adds around the converter; bench/batch-speed.sh measures
+# converters side by side.
 # Usage: bench/extract-vs-loop.sh BUILD_DIR [ROUNDS] [copy|mp3|both]
 set -euo pipefail
 
@@ -46,7 +49,7 @@ out=$work/out
 
 now() { echo "${EPOCHREALTIME/./}"; } # microseconds
 
-run_cli() { "$cli" extract "$@" -o "$out" "${files[@]}" >/dev/null 2>&1; }
+run_cli() { "$cli" extract --jobs 1 "$@" -o "$out" "${files[@]}" >/dev/null 2>&1; }
 
 run_loop() {
   mkdir "$out"
