@@ -53,4 +53,12 @@ std::optional<int> ArgumentScanner::positiveCount(const QString &value)
     return count;
 }
 
+std::optional<QStringList> ArgumentScanner::commaList(const QString &value)
+{
+    const QStringList items = value.split(QLatin1Char(','));
+    if (std::any_of(items.begin(), items.end(), [](const QString &item) { return item.isEmpty(); }))
+        return std::nullopt;
+    return items;
+}
+
 } // namespace tonvale

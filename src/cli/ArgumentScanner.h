@@ -34,6 +34,10 @@ public:
     // digits only; nothing otherwise.
     static std::optional<int> positiveCount(const QString &value);
 
+    // A LIST such as --track 1,3: its items, split at commas; nothing when the LIST
+    // or one of its items is empty.
+    static std::optional<QStringList> commaList(const QString &value);
+
 private:
     QStringList arguments_;
     QStringList files_;

@@ -8,6 +8,7 @@
 #include "extract/ExtractionRunner.h"
 #include "extract/IntakePipeline.h"
 #include "extract/JobsAtOnce.h"
+#include "extract/TrackSelection.h"
 #include "probe/ProbeJson.h"
 
 #include <QEventLoop>
@@ -127,6 +128,9 @@ struct Request {
     bool replace = false;
     bool dryRun = false;
     bool singlePass = false;
+    bool nameLanguage = false;
+    TrackSelection selection;
+    QStringList selectionArguments; // the --track and --language options as given, for messages
     std::optional<int> jobsAtOnce; // automatic when not given
     std::chrono::milliseconds probeTimeLimit = FileProbe::defaultTimeLimit;
 
@@ -134,7 +138,7 @@ struct Request {
     {
         IntakePipeline::Options options;
         options.timeLimit = probeTimeLimit;
-        options.jobs = IntakePipeline::JobPlan{folder, ExtractionJob::Style{forceMP3, singlePass}};
+        options.jobs = IntakePipeline::JobPlan{folder, ExtractionJob::Style{forceMP3, singlePass, nameLanguage}, selection};
         return options;
     }
 
@@ -168,6 +172,24 @@ std::variant<Request, int> readArguments(const QStringList &arguments)
             request.dryRun = true;
         } else if (*option == QStringLiteral("--single-pass")) {
             request.singlePass = true;
+        } else if (*option == QStringLiteral("--name-language")) {
+            request.nameLanguage = true;
+        } else if (*option == QStringLiteral("--track") || *option == QStringLiteral("--language")) {
+            const std::optional<QString> value = scanner.takeValue();
+            const bool numbers = *option == QStringLiteral("--track");
+            const auto list = value ? ArgumentScanner::commaList(*value) : std::nullopt;
+            if (!list)
+                return usageError(QStringLiteral("%1 needs a comma-separated LIST").arg(*option));
+            for (const QString &item : *list) {
+                if (!numbers) {
+                    request.selection.languages.append(item);
+                } else if (const auto number = ArgumentScanner::positiveCount(item)) {
+                    request.selection.numbers.append(*number);
+                } else {
+                    return usageError(QStringLiteral("--track takes track numbers of at least 1, not \"%1\"").arg(item));
+                }
+            }
+            request.selectionArguments << *option << *value;
         } else if (*option == QStringLiteral("-j") || *option == QStringLiteral("--jobs")) {
             const std::optional<QString> value = scanner.takeValue();
             const auto count = value ? ArgumentScanner::positiveCount(*value) : std::nullopt;
@@ -212,7 +234,8 @@ std::optional<int> checkFolder(const Request &request)
     return std::nullopt;
 }
 
-// Names a file that gives no job and says why; whether it counts as refused.
+// Names a file that gives no job and says why; whether it counts as refused (a file
+// left without a track by --track or --language counts too: the user asked for one).
 bool explainNoJob(const Request &request, const IntakePipeline::File &file)
 {
     const QString &given = request.files[file.index];
@@ -220,8 +243,13 @@ bool explainNoJob(const Request &request, const IntakePipeline::File &file)
         say(QStringLiteral("refused %1: %2").arg(given, file.intake.reason));
         return true;
     }
-    say(QStringLiteral("%1 has no audio track; nothing to extract from it").arg(given));
-    return false;
+    if (file.row->audioTrackIDs.isEmpty()) {
+        say(QStringLiteral("%1 has no audio track; nothing to extract from it").arg(given));
+        return false;
+    }
+    say(QStringLiteral("refused %1: no audio track matches %2")
+            .arg(given, request.selectionArguments.join(QLatin1Char(' '))));
+    return true;
 }
 
 // --dry-run: the whole intake first, then one line per job.
@@ -375,8 +403,9 @@ QString ExtractCommand::usage()
 {
     return QStringLiteral(
         "Usage: tonvale-cli extract -o FOLDER [--mp3] [--replace] [--dry-run]\n"
-        "                           [--jobs N] [--single-pass] [--time-limit SECONDS]\n"
-        "                           [--] FILE...\n"
+        "                           [--jobs N] [--single-pass] [--track LIST]\n"
+        "                           [--language LIST] [--name-language]\n"
+        "                           [--time-limit SECONDS] [--] FILE...\n"
         "  Writes every audio track of each FILE to \"FOLDER/<name> <n>.<ext>\", copied as\n"
         "  is (the extension follows the codec) or, with --mp3, encoded to MP3. FOLDER is\n"
         "  created; its parent must exist. Files the desktop application would refuse are\n"
@@ -393,11 +422,21 @@ QString ExtractCommand::usage()
         "                       disk); the output is the same whatever N is\n"
         "  --single-pass        read each FILE once for all of its tracks (faster);\n"
         "                       the same files are written\n"
+        "  --track LIST         keep only these audio tracks of every FILE: numbers\n"
+        "                       (1, 2, ...) among its audio tracks, separated by\n"
+        "                       commas; a kept track keeps its number in its name\n"
+        "  --language LIST      keep only audio tracks with one of these language\n"
+        "                       tags (e.g. jpn,fre; any letter case); \"und\" also\n"
+        "                       keeps tracks without a tag. With --track, a track is\n"
+        "                       kept only if it passes both\n"
+        "  --name-language      name outputs \"<name> <n>.<language>.<ext>\" where the\n"
+        "                       track has a language tag\n"
         "  --time-limit SECONDS a probe still running then is stopped and the file\n"
         "                       refused (default: 20)\n"
         "  --                   every later argument is a FILE, even one starting with -\n"
-        "  Exit status: 0 every file taken and every track written, 1 a file refused or\n"
-        "  a job failed, 2 usage error, 130 interrupted (FOLDER is removed).\n");
+        "  Exit status: 0 every file taken and every track written, 1 a file refused, left\n"
+        "  without a track by --track or --language, or a job failed, 2 usage error,\n"
+        "  130 interrupted (FOLDER is removed).\n");
 }
 
 int ExtractCommand::run(const QStringList &arguments)

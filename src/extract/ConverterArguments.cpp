@@ -48,33 +48,52 @@ QString converterCodecArgument(const QString &codec, bool forceMP3)
     return QStringLiteral("copy");
 }
 
-namespace {
-
-// Both forms: each track's output and its converter arguments after the input.
-ConverterArguments tracksOf(const QString &filePath, const QString &outputFolderPath, const QStringList &audioTrackIDs,
-                            const QStringList &audioCodecs, bool forceMP3, const std::optional<QString> &outputBaseName,
-                            bool inputPerTrack)
+QString languageNamePart(const QString &languageTag)
 {
-    Q_ASSERT(audioCodecs.size() >= audioTrackIDs.size());
+    QString part;
+    for (const QChar c : languageTag.toLower()) {
+        if ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-')
+            part.append(c);
+    }
+    return part == QStringLiteral("und") ? QString() : part;
+}
+
+ConverterArguments buildTrackArguments(const QString &filePath, const QString &outputFolderPath,
+                                       const QList<OutputTrack> &tracks, const TrackLayout &layout,
+                                       const std::optional<QString> &outputBaseName)
+{
     const InputName name = InputName::fromPath(filePath);
     const QString baseName = outputBaseName.value_or(name.baseName);
 
     ConverterArguments run;
-    run.arguments.reserve(audioTrackIDs.size() * argumentsPerTrack + 2);
-    if (!inputPerTrack && !audioTrackIDs.isEmpty())
+    run.arguments.reserve(tracks.size() * argumentsPerTrack + 2);
+    if (layout.singlePass && !tracks.isEmpty())
         run.arguments << QStringLiteral("-i") << filePath;
-    for (qsizetype k = 0; k < audioTrackIDs.size(); ++k) {
-        const QString codec = audioCodecs.value(k);
+    for (const OutputTrack &track : tracks) {
+        const QString language = layout.nameLanguage ? languageNamePart(track.languageTag) : QString();
         const QString outputPath = outputFolderPath + QLatin1Char('/') + baseName + QLatin1Char(' ')
-            + QString::number(k + 1) + QLatin1Char('.') + outputExtension(codec, name.extension, forceMP3);
-        if (inputPerTrack)
+            + QString::number(track.number) + (language.isEmpty() ? QString() : QLatin1Char('.') + language)
+            + QLatin1Char('.') + outputExtension(track.codec, name.extension, layout.forceMP3);
+        if (!layout.singlePass)
             run.arguments << QStringLiteral("-i") << filePath;
-        run.arguments << QStringLiteral("-map") << QStringLiteral("0:") + audioTrackIDs.at(k)
-                      << QStringLiteral("-c:a") << converterCodecArgument(codec, forceMP3)
+        run.arguments << QStringLiteral("-map") << QStringLiteral("0:") + track.id
+                      << QStringLiteral("-c:a") << converterCodecArgument(track.codec, layout.forceMP3)
                       << QStringLiteral("-y") << outputPath;
         run.outputPaths << outputPath;
     }
     return run;
+}
+
+namespace {
+
+// The tracks of the plain forms: every one given, numbered by position.
+QList<OutputTrack> numberedByPosition(const QStringList &audioTrackIDs, const QStringList &audioCodecs)
+{
+    Q_ASSERT(audioCodecs.size() >= audioTrackIDs.size());
+    QList<OutputTrack> tracks;
+    for (qsizetype k = 0; k < audioTrackIDs.size(); ++k)
+        tracks.append({audioTrackIDs.at(k), audioCodecs.value(k), int(k + 1), QString()});
+    return tracks;
 }
 
 } // namespace
@@ -83,14 +102,16 @@ ConverterArguments buildConverterArguments(const QString &filePath, const QStrin
                                            const QStringList &audioTrackIDs, const QStringList &audioCodecs,
                                            bool forceMP3, const std::optional<QString> &outputBaseName)
 {
-    return tracksOf(filePath, outputFolderPath, audioTrackIDs, audioCodecs, forceMP3, outputBaseName, true);
+    return buildTrackArguments(filePath, outputFolderPath, numberedByPosition(audioTrackIDs, audioCodecs),
+                               TrackLayout{forceMP3, false, false}, outputBaseName);
 }
 
 ConverterArguments buildSinglePassArguments(const QString &filePath, const QString &outputFolderPath,
                                             const QStringList &audioTrackIDs, const QStringList &audioCodecs,
                                             bool forceMP3, const std::optional<QString> &outputBaseName)
 {
-    return tracksOf(filePath, outputFolderPath, audioTrackIDs, audioCodecs, forceMP3, outputBaseName, false);
+    return buildTrackArguments(filePath, outputFolderPath, numberedByPosition(audioTrackIDs, audioCodecs),
+                               TrackLayout{forceMP3, true, false}, outputBaseName);
 }
 
 } // namespace tonvale

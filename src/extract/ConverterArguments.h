@@ -2,6 +2,7 @@
 // audio track, each track copied (or encoded to MP3) into a file of its own.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -28,6 +29,26 @@ QString outputExtension(const QString &codec, const QString &sourceExtension, bo
 // already mp3; "copy" otherwise.
 QString converterCodecArgument(const QString &codec, bool forceMP3);
 
+// The part of an output name that says a track's language: its tag in lower case,
+// keeping only a-z, 0-9 and '-' ("en-US" gives "en-us", "a/b" gives "ab"); empty when
+// the tag is absent, empty or "und" (undetermined), or nothing is left.
+QString languageNamePart(const QString &languageTag);
+
+// One audio track as a job writes it.
+struct OutputTrack {
+    QString id;          // stream index, as decimal text
+    QString codec;       // codec name
+    int number = 0;      // 1-based among all of the file's audio tracks: the number its name carries
+    QString languageTag; // "" when untagged
+};
+
+// How a job's tracks are laid out and named.
+struct TrackLayout {
+    bool forceMP3 = false;
+    bool singlePass = false;   // the input named once for all tracks
+    bool nameLanguage = false; // "<base> <k>.<lang>.<ext>" where the track has a language
+};
+
 // A converter run for one input: its argument list and the files it writes.
 struct ConverterArguments {
     QStringList arguments;   // the converter's full argument list
@@ -45,6 +66,12 @@ ConverterArguments buildConverterArguments(const QString &filePath, const QStrin
                                            const QStringList &audioTrackIDs, const QStringList &audioCodecs,
                                            bool forceMP3,
                                            const std::optional<QString> &outputBaseName = std::nullopt);
+
+// The general form behind both: the tracks given, each output numbered with its own
+// number and, with nameLanguage, "<base> <k>.<lang>.<ext>" (languageNamePart).
+ConverterArguments buildTrackArguments(const QString &filePath, const QString &outputFolderPath,
+                                       const QList<OutputTrack> &tracks, const TrackLayout &layout,
+                                       const std::optional<QString> &outputBaseName = std::nullopt);
 
 // The same outputs, names and codec choices from one reading of the input: "-i",
 // filePath once, then for each track "-map", "0:<id>", "-c:a", copy or libmp3lame,

@@ -10,7 +10,25 @@ namespace tonvale {
 
 ExtractionSource ExtractionSource::fromRow(const FileRow &row)
 {
-    return {row.filePath, row.duration, row.audioTrackIDs, row.audioCodecs};
+    ExtractionSource source{row.filePath, row.duration, {}, {}, {}, {}};
+    for (qsizetype k = 0; k < row.audioTrackIDs.size(); ++k) {
+        if (!row.audioTrackChosen.value(k, true))
+            continue;
+        source.audioTrackIDs.append(row.audioTrackIDs.at(k));
+        source.audioCodecs.append(row.audioCodecs.value(k));
+        source.audioLanguages.append(row.audioLanguages.value(k));
+        source.audioTrackNumbers.append(int(k + 1));
+    }
+    return source;
+}
+
+QList<OutputTrack> ExtractionSource::tracks() const
+{
+    QList<OutputTrack> tracks;
+    for (qsizetype k = 0; k < audioTrackIDs.size(); ++k)
+        tracks.append({audioTrackIDs.at(k), audioCodecs.value(k), audioTrackNumbers.value(k, int(k + 1)),
+                       audioLanguages.value(k)});
+    return tracks;
 }
 
 QList<ExtractionJob> ExtractionJob::collect(const QList<FileRow> &rows, const QString &outputFolderPath, Style style)
@@ -40,9 +58,7 @@ std::optional<ExtractionJob> ExtractionJob::Namer::next(const ExtractionSource &
     ExtractionJob job;
     job.filePath = source.filePath;
     job.duration = source.duration;
-    const auto build = style_.singlePass ? &buildSinglePassArguments : &buildConverterArguments;
-    ConverterArguments run = build(source.filePath, outputFolderPath_, source.audioTrackIDs, source.audioCodecs,
-                                   style_.forceMP3, chosen);
+    ConverterArguments run = buildTrackArguments(source.filePath, outputFolderPath_, source.tracks(), style_, chosen);
     job.arguments = std::move(run.arguments);
     job.outputPaths = std::move(run.outputPaths);
     return job;

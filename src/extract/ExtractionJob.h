@@ -2,6 +2,8 @@
 // of the list (one job per file that has audio tracks).
 #pragma once
 
+#include "extract/ConverterArguments.h"
+
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -18,20 +20,24 @@ struct FileRow;
 struct ExtractionSource {
     QString filePath;          // absolute path of the input
     double duration = 0;       // seconds; 0 when unknown
-    QStringList audioTrackIDs; // stream index of each audio track, as decimal text
-    QStringList audioCodecs;   // codec name of each audio track, same order
+    QStringList audioTrackIDs; // stream index of each audio track to extract, as decimal text
+    QStringList audioCodecs;   // codec name of each of them, same order
+    QStringList audioLanguages{};   // language tag of each ("" untagged); may be left empty
+    QList<int> audioTrackNumbers{}; // each one's number among all of the file's audio tracks
+                                  // (1-based); left empty, they are numbered 1, 2, ...
 
+    // The row's chosen audio tracks, with their numbers among all of its audio tracks.
     static ExtractionSource fromRow(const FileRow &row);
+
+    // The tracks as a job writes them.
+    QList<OutputTrack> tracks() const;
 };
 
 struct ExtractionJob {
-    // How the jobs of a run are built: copied or encoded to MP3, and whether the
+    // How the jobs of a run are built: copied or encoded to MP3; whether the
     // converter reads each input once (every track from one reading) or, as by
-    // default, names the input again for every track.
-    struct Style {
-        bool forceMP3 = false;
-        bool singlePass = false;
-    };
+    // default, names the input again for every track; whether names carry languages.
+    using Style = TrackLayout;
 
     // Names jobs one source at a time, keeping the output base names of every job it
     // has named apart; collect() is this applied to a whole list, so a front end that
@@ -39,7 +45,7 @@ struct ExtractionJob {
     class Namer {
     public:
         Namer(QString outputFolderPath, Style style);
-        Namer(QString outputFolderPath, bool forceMP3) : Namer(std::move(outputFolderPath), Style{forceMP3, false}) {}
+        Namer(QString outputFolderPath, bool forceMP3) : Namer(std::move(outputFolderPath), Style{forceMP3, false, false}) {}
 
         // The job for the next source, or nothing when the source has no audio track
         // (then no name is used up).
@@ -67,7 +73,7 @@ struct ExtractionJob {
     static QList<ExtractionJob> collect(const QList<ExtractionSource> &sources, const QString &outputFolderPath,
                                         bool forceMP3)
     {
-        return collect(sources, outputFolderPath, Style{forceMP3, false});
+        return collect(sources, outputFolderPath, Style{forceMP3, false, false});
     }
 
     // The same for the rows of the file list, in the order shown.

@@ -50,7 +50,7 @@ void IntakePipeline::run(const QStringList &paths, const Options &options, const
     ProbeBatch::run(paths, batch, [&](ProbeBatch::Result &&result) {
         File file{std::move(result), std::nullopt};
         if (namer && file.taken())
-            file.job = namer->next(ExtractionSource::fromRow(*file.row));
+            file.job = namer->next(options.jobs->selection.appliedTo(ExtractionSource::fromRow(*file.row)));
         onFile(std::move(file));
     });
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "extract/ExtractionJob.h"
+#include "extract/TrackSelection.h"
 #include "probe/ProbeBatch.h"
 
 #include <QObject>
@@ -23,10 +24,11 @@ namespace tonvale {
 class IntakePipeline : public QObject {
     Q_OBJECT
 public:
-    // Where and how the jobs of a run are named.
+    // Where and how the jobs of a run are named, and which tracks they keep.
     struct JobPlan {
         QString outputFolder;
         ExtractionJob::Style style;
+        TrackSelection selection;
     };
 
     struct Options {
@@ -44,7 +46,7 @@ public:
 
     // One file, as the pipeline hands it over.
     struct File : ProbeBatch::Result {
-        std::optional<ExtractionJob> job; // with a plan: the job of a taken file with audio
+        std::optional<ExtractionJob> job; // with a plan: the job of a taken file with a track kept
 
         bool taken() const { return intake.taken && row.has_value(); }
     };

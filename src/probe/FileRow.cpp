@@ -6,20 +6,55 @@
 
 namespace tonvale {
 
+namespace {
+
+// "codec(layout)" of one audio track; "5.1(side)" and "5.1" are the same to a
+// listener, so the list shows the short form.
+QString audioLabel(const TrackInfo &track)
+{
+    QString layout = track.trackSpecialInfo;
+    layout.remove(QStringLiteral("(side)"));
+    return layout.isEmpty() ? track.trackCodec : track.trackCodec + QLatin1Char('(') + layout + QLatin1Char(')');
+}
+
+} // namespace
+
 QString FileRow::audioSummary(const QList<TrackInfo> &tracks)
 {
+    return audioSummary(tracks, {});
+}
+
+QString FileRow::audioSummary(const QList<TrackInfo> &tracks, const QList<bool> &chosen)
+{
     QStringList labels;
+    qsizetype audioCount = 0;
     for (const TrackInfo &track : tracks) {
         if (track.trackType != TrackInfo::audio)
             continue;
-        // "5.1(side)" and "5.1" are the same to a listener; the list shows the short form.
-        QString layout = track.trackSpecialInfo;
-        layout.remove(QStringLiteral("(side)"));
-        labels.append(layout.isEmpty() ? track.trackCodec : track.trackCodec + QLatin1Char('(') + layout + QLatin1Char(')'));
+        if (chosen.value(audioCount++, true))
+            labels.append(audioLabel(track));
     }
-    if (labels.isEmpty())
+    if (audioCount == 0)
         return QStringLiteral("Audio not present");
-    return QString::number(labels.size()) + QStringLiteral(" - ") + labels.join(QStringLiteral(", "));
+    const QString count = labels.size() == audioCount
+        ? QString::number(audioCount)
+        : QStringLiteral("%1 of %2").arg(labels.size()).arg(audioCount);
+    if (labels.isEmpty())
+        return count;
+    return count + QStringLiteral(" - ") + labels.join(QStringLiteral(", "));
+}
+
+void FileRow::chooseAudioTrack(qsizetype index, bool chosen)
+{
+    if (index < 0 || index >= audioTrackChosen.size() || audioTrackChosen[index] == chosen)
+        return;
+    audioTrackChosen[index] = chosen;
+    displayString = audioSummary(tracksInfo, audioTrackChosen);
+}
+
+bool FileRow::allAudioTracksChosen() const
+{
+    return !audioTrackChosen.contains(false);
 }
 
 FileRow FileRow::fromProbe(const FileProbe &probe)
@@ -33,6 +68,8 @@ FileRow FileRow::fromProbe(const FileProbe &probe)
             continue;
         row.audioCodecs.append(track.trackCodec);
         row.audioTrackIDs.append(track.trackID);
+        row.audioLanguages.append(track.trackLanguage);
+        row.audioTrackChosen.append(true);
     }
     row.displayString = audioSummary(row.tracksInfo);
     row.fileSize = qint64(probe.fileSize().value_or(0));

@@ -21,6 +21,8 @@ struct FileRow {
     QByteArray snapShot;                        // JPEG bytes; empty until the desktop application renders one
     QStringList audioCodecs;                    // "trackCodec" of each audio track, in track order
     QStringList audioTrackIDs;                  // "trackID" of the same tracks; always as long as audioCodecs
+    QStringList audioLanguages;                 // "trackLanguage" of the same tracks ("" when untagged)
+    QList<bool> audioTrackChosen;               // whether each of the same tracks is to be extracted; all at first
     QString displayString;                      // "2 - aac(stereo), ac3(5.1)" or "Audio not present"
     qint64 fileSize = 0;
     QString fileSizeHuman;
@@ -34,6 +36,16 @@ struct FileRow {
     // The audio summary of a track list: count, " - ", then "codec(layout)" labels
     // joined by ", " with "(side)" dropped from the layout; "Audio not present" without audio.
     static QString audioSummary(const QList<TrackInfo> &tracks);
+
+    // The same when only some audio tracks are chosen (`chosen` has one entry per
+    // audio track, in order): "k of n - " then the labels of the chosen ones. With
+    // every track chosen (or no entries) it is audioSummary.
+    static QString audioSummary(const QList<TrackInfo> &tracks, const QList<bool> &chosen);
+
+    // Chooses or leaves out audio track `index` (0-based among the audio tracks) and
+    // brings displayString along.
+    void chooseAudioTrack(qsizetype index, bool chosen);
+    bool allAudioTracksChosen() const;
 };
 
 } // namespace tonvale

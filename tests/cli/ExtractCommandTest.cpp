@@ -478,3 +478,62 @@ TEST_F(ExtractCommand, InterruptWhileTwoConvertersRunStopsBoth)
         EXPECT_FALSE(processExists(one)) << pid.toStdString();
     }
 }
+
+TEST_F(ExtractCommand, TracksChosenByNumberAndLanguageKeepTheirNumbers)
+{
+    const QString dubs = fixture(QStringLiteral("dubs-a/Film.mkv"));
+    const QString namesake = fixture(QStringLiteral("dubs-b/Film.mkv"));
+    const QString untagged = fixture(QStringLiteral("ac3.mkv"));
+    {
+        SCOPED_TRACE("dry run: Japanese only, named with the language");
+        const CliRun run = runCli({QStringLiteral("--dry-run"), QStringLiteral("--language"), QStringLiteral("JPN"),
+                                   QStringLiteral("--name-language"), QStringLiteral("-o"), out(), dubs, untagged, namesake});
+        EXPECT_EQ(run.exitCode, 1) << "a file without a matching track counts as refused";
+        EXPECT_TRUE(run.err.contains(QStringLiteral("refused ") + untagged + QStringLiteral(": no audio track matches --language JPN")))
+            << run.err.toStdString();
+        ASSERT_EQ(run.out.size(), 2);
+        QStringList outputs;
+        for (const QString &line : run.out) {
+            const QJsonArray arguments = QJsonDocument::fromJson(line.toUtf8()).object().value(QStringLiteral("arguments")).toArray();
+            EXPECT_EQ(arguments.size(), 8);
+            outputs << arguments.last().toString();
+        }
+        EXPECT_EQ(outputs, QStringList({out() + QStringLiteral("/Film 2.jpn.ac3"), out() + QStringLiteral("/Film (2) 1.jpn.aac")}));
+        EXPECT_FALSE(QFileInfo::exists(out()));
+    }
+    {
+        SCOPED_TRACE("real run: the second track and the untagged one, as MP3, two at once");
+        const CliRun run = runCli({QStringLiteral("--track"), QStringLiteral("2,4"), QStringLiteral("--mp3"), QStringLiteral("-j"),
+                                   QStringLiteral("2"), QStringLiteral("-o"), out(), dubs, untagged});
+        EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("refused ") + untagged + QStringLiteral(": no audio track matches --track 2,4")));
+        EXPECT_EQ(run.out, QStringList({out() + QStringLiteral("/Film 2.mp3"), out() + QStringLiteral("/Film 4.mp3")}));
+        EXPECT_EQ(QDir(out()).entryList(QDir::Files), QStringList({QStringLiteral("Film 2.mp3"), QStringLiteral("Film 4.mp3")}));
+        for (const QString &written : run.out)
+            EXPECT_EQ(streamsOf(written), QStringList{QStringLiteral("mp3,audio")});
+    }
+    {
+        SCOPED_TRACE("both lists, and und for the untagged commentary");
+        const CliRun run = runCli({QStringLiteral("--replace"), QStringLiteral("--track"), QStringLiteral("1,4,5"),
+                                   QStringLiteral("--language"), QStringLiteral("und,eng"), QStringLiteral("--name-language"),
+                                   QStringLiteral("-o"), out(), dubs});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, QStringList({out() + QStringLiteral("/Film 1.eng.aac"), out() + QStringLiteral("/Film 4.aac")}));
+        EXPECT_TRUE(sameAudio(dubs, QStringLiteral("0:4"), out() + QStringLiteral("/Film 4.aac")));
+    }
+    const QString input = fixture(QStringLiteral("ac3.mkv"));
+    for (const QStringList &bad : {QStringList{QStringLiteral("--track"), QString()},
+                                   QStringList{QStringLiteral("--track"), QStringLiteral("0")},
+                                   QStringList{QStringLiteral("--track"), QStringLiteral("two")},
+                                   QStringList{QStringLiteral("--track"), QStringLiteral("1,,2")},
+                                   QStringList{QStringLiteral("--track"), QStringLiteral("1,")},
+                                   QStringList{QStringLiteral("--language"), QString()},
+                                   QStringList{QStringLiteral("--language"), QStringLiteral("jpn,")},
+                                   QStringList{QStringLiteral("-o"), dir_.filePath(QStringLiteral("new")), input,
+                                               QStringLiteral("--language")}}) {
+        const CliRun run = runCli(QStringList{QStringLiteral("-o"), dir_.filePath(QStringLiteral("new")), input} + bad);
+        EXPECT_EQ(run.exitCode, 2) << bad.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("Usage: tonvale-cli extract")));
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("new"))));
+}

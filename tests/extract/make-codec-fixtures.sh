@@ -32,6 +32,16 @@ mkdir -p trip-a trip-b
 make $(picture 2) $(tone 440 2) $(tone 660 2) -map 0:v -map 1:a -map 2:a \
   -c:v mpeg4 -c:a:0 aac -c:a:1 ac3 "trip-a/Trip.mkv"
 make $(tone 330 2) -c:a aac "trip-b/Trip.mkv"
+# A film with dubs: English, Japanese, French tagged in capitals, an untagged
+# commentary, and a regional tag; stream 0 is the video.
+mkdir -p dubs-a dubs-b
+make $(picture 1) $(tone 300 1) $(tone 400 1) $(tone 500 1) $(tone 600 1) $(tone 700 1) \
+  -map 0:v -map 1:a -map 2:a -map 3:a -map 4:a -map 5:a -c:v mpeg4 \
+  -c:a:0 aac -c:a:1 ac3 -c:a:2 mp2 -c:a:3 aac -c:a:4 aac \
+  -metadata:s:a:0 language=eng -metadata:s:a:1 language=jpn -metadata:s:a:2 language=FRE \
+  -metadata:s:a:4 language=en-US -metadata:s:a:1 title="Japanese dub" "dubs-a/Film.mkv"
+# Its namesake elsewhere, with a Japanese track only.
+make $(tone 800 1) -c:a aac -metadata:s:a:0 language=jpn "dubs-b/Film.mkv"
 # No audio at all.
 make $(picture 1) -c:v mpeg4 silent.mkv
 # Long enough to cancel while the converter reads it at its own pace.
