@@ -13,6 +13,7 @@ packages=(
   xvfb xauth jq
   dbus
   desktop-file-utils appstream
+  dpkg-dev file lintian man-db zsh
 )
 
 missing=()

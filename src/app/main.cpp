@@ -2,6 +2,7 @@
 #include "app/AppDelegate.h"
 #include "app/ReopenService.h"
 #include "app/TerminationSignals.h"
+#include "tonvale/Version.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,8 +12,18 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
+
+bool asksForVersion(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0)
+            return true;
+    }
+    return false;
+}
 
 // For scripts/screenshot.sh only: TONVALE_SCREENSHOT names a PNG to write and
 // TONVALE_SCREENSHOT_FILES the files (separated by ':') to add first. The window is
@@ -43,6 +54,12 @@ void takeScreenshotWhenAsked(tonvale::AppDelegate &delegate)
 
 int main(int argc, char **argv)
 {
+    // Answered before the application object exists, which needs a display: the
+    // version can be asked for over ssh, in a package check or a script.
+    if (asksForVersion(argc, argv)) {
+        std::printf("tonvale %s\n", tonvale::version);
+        return 0;
+    }
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Tonvale"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("tonvale.org"));

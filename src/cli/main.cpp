@@ -3,6 +3,7 @@
 #include "cli/ContractOutput.h"
 #include "cli/ExtractCommand.h"
 #include "cli/ProbeCommand.h"
+#include "tonvale/Version.h"
 
 #include <QCoreApplication>
 
@@ -27,6 +28,7 @@ QString generalHelp()
                "tonvale-cli: pull the audio tracks out of video and other media files.\n"
                "\n"
                "Usage: tonvale-cli VERB [OPTIONS] FILE...\n"
+               "       tonvale-cli --help | --version\n"
                "\n"
                "Verbs:\n"
                "  probe    describe each FILE (streams, tracks, metadata, whether it would be\n"
@@ -60,6 +62,10 @@ int main(int argc, char **argv)
     const QString verb = arguments.takeFirst();
     if (verb == QStringLiteral("--help") || verb == QStringLiteral("-h") || verb == QStringLiteral("help")) {
         tonvale::ContractOutput::writeLine(generalHelp().trimmed().toStdString());
+        return 0;
+    }
+    if (verb == QStringLiteral("--version")) {
+        tonvale::ContractOutput::writeLine(std::string("tonvale-cli ") + tonvale::version);
         return 0;
     }
     for (const Verb &entry : verbs) {
