@@ -7,7 +7,8 @@ _tonvale_cli_options()
     case $1 in
         '') echo --help --version ;;
         probe) echo --workers --time-limit --help -- ;;
-        extract) echo -o --output --mp3 --replace --dry-run --time-limit --help -- ;;
+        extract) echo -o --output --mp3 --replace --dry-run -j --jobs --single-pass --track --language \
+            --name-language --time-limit --help -- ;;
     esac
 }
 
@@ -17,7 +18,7 @@ _tonvale_cli_value()
 {
     case $1/$2 in
         extract/-o | extract/--output) echo folder ;;
-        probe/--workers | */--time-limit) echo text ;;
+        probe/--workers | */--time-limit | extract/-j | extract/--jobs | extract/--track | extract/--language) echo text ;;
     esac
 }
 

@@ -41,7 +41,8 @@ expect tonvale-cli - = --help --version
 expect tonvale-cli probe --w = --workers
 expect tonvale-cli probe --m =
 expect tonvale-cli extract --mp3 --re = --replace
-expect tonvale-cli extract - = -o --output --mp3 --replace --dry-run --time-limit --help --
+expect tonvale-cli extract - = -o --output --mp3 --replace --dry-run -j --jobs --single-pass --track --language \
+  --name-language --time-limit --help --
 expect tonvale-cli probe --time-limit 5 - = --workers --time-limit --help --
 
 # Folders only for the output folder; nothing to offer for a number.
@@ -49,6 +50,9 @@ expect tonvale-cli extract -o '' = music 'out dir'
 expect tonvale-cli extract --dry-run --output '' = music 'out dir'
 expect tonvale-cli probe --workers '' =
 expect tonvale-cli extract --time-limit '' =
+expect tonvale-cli extract -j '' =
+expect tonvale-cli extract --track '' =
+expect tonvale-cli extract --language jpn --name-language -o '' = music 'out dir'
 
 # Files after the options and their values; after -- even names starting with -.
 expect tonvale-cli extract -o music cl = 'clip one.mkv'
