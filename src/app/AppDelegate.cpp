@@ -5,7 +5,9 @@
 #include "app/DragAndDropFilesInNSImageView.h"
 #include "app/DragAndDropFilesInNSScrollView.h"
 #include "app/NotificationCenter.h"
+#include "app/LanguageFilter.h"
 #include "app/Preferences.h"
+#include "app/TrackPane.h"
 #include "app/SavePanel.h"
 #include "app/SheetDialog.h"
 #include "app/Snapshot.h"
@@ -23,7 +25,10 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QCheckBox>
+#include <QMenu>
 #include <QSettings>
+#include <QToolButton>
 #include <QThread>
 
 #include <cmath>
@@ -103,6 +108,7 @@ void AppDelegate::setUpInterface()
     connect(mainUi_->modeButtonGroup, &QButtonGroup::buttonClicked, this, [this](QAbstractButton *button) {
         QSettings().setValue(forceMP3Key, button == mainUi_->mp3ModeRadio);
     });
+    setUpTrackChoice();
     connect(progressUi_->progressCancel, &QPushButton::clicked, this, &AppDelegate::cancelBTNInsideProgressWindowClicked);
     connect(helpUi_->okButton, &QPushButton::clicked, this, &AppDelegate::okBTNInsideHelpWindowClicked);
 
@@ -110,6 +116,42 @@ void AppDelegate::setUpInterface()
     // worker's own posts, so the bar never moves after the sheet is down.
     connect(&extractionRunner_, &ExtractionRunner::progressChanged, this, &AppDelegate::setProgressValue);
     connect(&extractionRunner_, &ExtractionRunner::finished, this, &AppDelegate::finishExtraction);
+}
+
+void AppDelegate::setUpTrackChoice()
+{
+    languageFilter_ = new LanguageFilter(this);
+    auto *menu = new QMenu(mainUi_->languagesButton);
+    mainUi_->languagesButton->setMenu(menu);
+    // Built when it opens, so that it counts the rows of that moment.
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { languageFilter_->fillMenu(menu, fileList_->arrangedObjects()); });
+    connect(languageFilter_, &LanguageFilter::changed, this, [this](const QString &key, bool shown) {
+        fileList_->chooseTracksByLanguage([&key](const QString &tag) { return LanguageFilter::keyOf(tag) == key; }, shown);
+        showTracksOfCurrentRow();
+    });
+    mainUi_->languagesAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(mainUi_->languagesAction, &QAction::triggered, mainUi_->languagesButton, &QToolButton::showMenu);
+
+    connect(mainUi_->trackPane, &TrackPane::trackChosen, this, [this](qsizetype audioIndex, bool chosen) {
+        const QModelIndex current = mainUi_->fileListView->currentIndex();
+        if (current.isValid())
+            fileList_->chooseAudioTrack(current.row(), audioIndex, chosen);
+    });
+    connect(mainUi_->fileListView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &AppDelegate::showTracksOfCurrentRow);
+    connect(fileList_, &QAbstractItemModel::rowsRemoved, this, &AppDelegate::showTracksOfCurrentRow);
+
+    mainUi_->nameLanguageCheck->setChecked(nameFilesWithLanguage());
+    connect(mainUi_->nameLanguageCheck, &QCheckBox::clicked, this,
+            [](bool checked) { QSettings().setValue(nameFilesWithLanguageKey, checked); });
+}
+
+void AppDelegate::showTracksOfCurrentRow()
+{
+    const QModelIndex current = mainUi_->fileListView->currentIndex();
+    mainUi_->trackPane->showRow(current.isValid() && current.row() < fileList_->rowCount()
+                                    ? &fileList_->row(current.row())
+                                    : nullptr);
 }
 
 void AppDelegate::applicationDidFinishLaunching()
@@ -144,6 +186,10 @@ QFileDialog *AppDelegate::openPanel() const { return openPanel_; }
 QMessageBox *AppDelegate::currentAlert() const { return currentAlert_; }
 SavePanel *AppDelegate::savePanel() const { return savePanel_; }
 PreferencesDialog *AppDelegate::preferencesWindow() const { return preferencesWindow_; }
+TrackPane *AppDelegate::trackPane() const { return mainUi_->trackPane; }
+QToolButton *AppDelegate::languagesButton() const { return mainUi_->languagesButton; }
+QAction *AppDelegate::languagesAction() const { return mainUi_->languagesAction; }
+QCheckBox *AppDelegate::nameLanguageCheck() const { return mainUi_->nameLanguageCheck; }
 QAction *AppDelegate::preferencesAction() const { return mainUi_->preferencesAction; }
 
 std::optional<bool> AppDelegate::isProcessCancelledByUser() const
@@ -156,6 +202,11 @@ std::optional<bool> AppDelegate::isProcessCancelledByUser() const
 void AppDelegate::setProcessCancelledByUser(bool cancelled)
 {
     cancelled_ = cancelled;
+}
+
+bool AppDelegate::nameFilesWithLanguage()
+{
+    return QSettings().value(nameFilesWithLanguageKey, false).toBool();
 }
 
 bool AppDelegate::forceMP3()
@@ -349,7 +400,13 @@ void AppDelegate::takeIntakeResult(qsizetype index, qsizetype count, const QStri
                                    const std::optional<FileRow> &row)
 {
     if (row) {
-        fileList_->append(*row);
+        // Languages left out of the whole list are left out of later files too.
+        FileRow chosen = *row;
+        for (qsizetype k = 0; k < chosen.audioLanguages.size(); ++k) {
+            if (!languageFilter_->shows(chosen.audioLanguages.at(k)))
+                chosen.chooseAudioTrack(k, false);
+        }
+        fileList_->append(std::move(chosen));
         setProgressValue(double(index + 1) / double(count) * 100.0);
     } else {
         unopenedFileNames_.append(fileName);
@@ -411,7 +468,8 @@ void AppDelegate::collectExtractionJobs(const QString &outputFolderPath)
     const bool mp3 = forceMP3();
     const Preferences preferences = Preferences::read();
     const QList<ExtractionJob> jobs = ExtractionJob::collect(fileList_->arrangedObjects(), outputFolderPath,
-                                                             ExtractionJob::Style{mp3, preferences.singlePass});
+                                                             ExtractionJob::Style{mp3, preferences.singlePass,
+                                                                                  nameFilesWithLanguage()});
     // The mode each job is built in, one line per job, for whoever reads our output.
     for (qsizetype i = 0; i < jobs.size(); ++i)
         writeDiagnosticLine(mp3 ? QStringLiteral("true") : QStringLiteral("false"));

@@ -25,6 +25,8 @@
 #include <optional>
 
 class QAction;
+class QCheckBox;
+class QToolButton;
 class QFileDialog;
 class QLabel;
 class QMainWindow;
@@ -42,7 +44,9 @@ class HelpWindow;
 namespace tonvale {
 
 class DragAndDropFilesInNSImageView;
+class LanguageFilter;
 class PreferencesDialog;
+class TrackPane;
 class DragAndDropFilesInNSScrollView;
 class SavePanel;
 class SheetDialog;
@@ -52,6 +56,7 @@ class AppDelegate : public QObject {
 public:
     static inline const QString supportAddress = QStringLiteral("support@tonvale.org");
     static inline const QString forceMP3Key = QStringLiteral("ForceMP3");
+    static inline const QString nameFilesWithLanguageKey = QStringLiteral("NameFilesWithLanguage");
     static inline const QString analyzingTitle = QStringLiteral("Analyzing Videos...");
     static inline const QString extractingTitle = QStringLiteral("Extracting Audio...");
     static inline const QString unopenedFilesMessage = QStringLiteral("Tonvale not able to open these file(s):");
@@ -95,6 +100,13 @@ public:
     QMessageBox *currentAlert() const;
     // The save panel while it is up.
     SavePanel *savePanel() const;
+    // Track choice: the pane of the selected row's tracks, the languages filter with
+    // its button, menu and menu item, and the naming checkbox.
+    TrackPane *trackPane() const;
+    LanguageFilter *languageFilter() const { return languageFilter_; }
+    QToolButton *languagesButton() const;
+    QAction *languagesAction() const;
+    QCheckBox *nameLanguageCheck() const;
     // The Preferences dialog while it is up, and the menu item that opens it.
     PreferencesDialog *preferencesWindow() const;
     QAction *preferencesAction() const;
@@ -152,6 +164,8 @@ public:
 
     // The mode the radio buttons stand for: true for MP3, false (or never set) for copy.
     static bool forceMP3();
+    // Whether output names carry the track's language (the checkbox; false when never set).
+    static bool nameFilesWithLanguage();
 
 public Q_SLOTS:
     void openMenuBTNClicked();
@@ -176,6 +190,8 @@ Q_SIGNALS:
 
 private:
     void setUpInterface();
+    void setUpTrackChoice();
+    void showTracksOfCurrentRow();
     void addDroppedFiles(const QVariantMap &userInfo);
     void startIntake(const QList<QUrl> &locations);
     IntakePipeline::Options intakePipelineOptions();
@@ -197,6 +213,7 @@ private:
     QPointer<QMessageBox> currentAlert_;
     QPointer<SavePanel> savePanel_;
     QPointer<PreferencesDialog> preferencesWindow_;
+    LanguageFilter *languageFilter_ = nullptr;
     FileManagerReveal fileManagerReveal_;
 
     std::atomic<bool> cancelled_{false};

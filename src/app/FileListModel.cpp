@@ -114,6 +114,27 @@ void FileListModel::removeRowsAt(const QList<int> &rows)
     }
 }
 
+void FileListModel::chooseAudioTrack(int index, qsizetype audioIndex, bool chosen)
+{
+    if (index < 0 || index >= int(rows_.size()))
+        return;
+    rows_[std::size_t(index)].row.chooseAudioTrack(audioIndex, chosen);
+    const QModelIndex cell = this->index(index, audioColumn);
+    Q_EMIT dataChanged(cell, cell);
+}
+
+void FileListModel::chooseTracksByLanguage(const std::function<bool(const QString &languageTag)> &matches, bool chosen)
+{
+    for (Entry &entry : rows_) {
+        for (qsizetype k = 0; k < entry.row.audioLanguages.size(); ++k) {
+            if (matches(entry.row.audioLanguages.at(k)))
+                entry.row.chooseAudioTrack(k, chosen);
+        }
+    }
+    if (!rows_.empty())
+        Q_EMIT dataChanged(index(0, audioColumn), index(int(rows_.size()) - 1, audioColumn));
+}
+
 QList<FileRow> FileListModel::arrangedObjects() const
 {
     QList<FileRow> result;

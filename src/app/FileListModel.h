@@ -8,6 +8,7 @@
 #include <QAbstractTableModel>
 #include <QList>
 
+#include <functional>
 #include <vector>
 
 namespace tonvale {
@@ -33,6 +34,11 @@ public:
     void append(FileRow row);
     // Removes the rows at these indexes (any order, duplicates ignored) in one change.
     void removeRowsAt(const QList<int> &rows);
+
+    // Ticks or unticks audio track `audioIndex` of row `index` (its summary follows).
+    void chooseAudioTrack(int index, qsizetype audioIndex, bool chosen);
+    // Ticks or unticks, in every row, each audio track whose language tag `matches`.
+    void chooseTracksByLanguage(const std::function<bool(const QString &languageTag)> &matches, bool chosen);
 
     // The rows in the order shown, which is the order a save reads them in.
     const FileRow &row(int index) const { return rows_.at(std::size_t(index)).row; }

@@ -8,6 +8,7 @@
 #include "SnapshotTest.h"
 #include "TerminationSignalsTest.h"
 #include "TestRoot.h"
+#include "TrackChoiceTest.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -56,6 +57,7 @@ int main(int argc, char **argv)
         testClass<tonvale::AppDelegateTest>("AppDelegateTest"),
         testClass<tonvale::FileManagerRevealTest>("FileManagerRevealTest"),
         testClass<tonvale::SaveFlowTest>("SaveFlowTest"),
+        testClass<tonvale::TrackChoiceTest>("TrackChoiceTest"),
     };
 
     // Qt Test sees the program name followed by whatever came after the class name.

@@ -1,0 +1,92 @@
+// Track lines from the row's track infos; the tick is the row's choice.
+#include "app/TrackPane.h"
+
+#include "probe/FileProbe.h"
+
+#include <QHeaderView>
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace tonvale {
+
+namespace {
+
+constexpr int audioIndexRole = Qt::UserRole;
+
+QString channelsText(const TrackInfo &track)
+{
+    const qint64 channels = track.trackDictionary["channels"].intValue();
+    if (channels <= 0)
+        return track.trackSpecialInfo;
+    if (track.trackSpecialInfo.isEmpty())
+        return QString::number(channels);
+    return QStringLiteral("%1 (%2)").arg(channels).arg(track.trackSpecialInfo);
+}
+
+QString titleOf(const TrackInfo &track)
+{
+    return QString::fromStdString(track.trackDictionary[{"tags", "title"}].stringValue());
+}
+
+} // namespace
+
+TrackPane::TrackPane(QWidget *parent) : QTreeWidget(parent)
+{
+    setColumnCount(columnTotal);
+    setHeaderLabels({tr("#"), tr("Codec"), tr("Channels"), tr("Language"), tr("Title"), tr("Duration")});
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(titleColumn, QHeaderView::Stretch);
+    connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int column) {
+        if (!filling_ && column == numberColumn)
+            Q_EMIT trackChosen(item->data(numberColumn, audioIndexRole).toLongLong(),
+                               item->checkState(numberColumn) == Qt::Checked);
+    });
+}
+
+QString TrackPane::readableLanguage(const QString &languageTag)
+{
+    if (languageTag.isEmpty() || languageTag.compare(QStringLiteral("und"), Qt::CaseInsensitive) == 0)
+        return tr("No language");
+    // A regional tag ("en-US") is named by its language part.
+    const QString code = languageTag.section(QRegularExpression(QStringLiteral("[-_]")), 0, 0).toLower();
+    const QLocale::Language language = QLocale::codeToLanguage(code);
+    if (language == QLocale::AnyLanguage || language == QLocale::C)
+        return languageTag;
+    return QStringLiteral("%1 (%2)").arg(QLocale::languageToString(language), languageTag);
+}
+
+void TrackPane::showRow(const FileRow *row)
+{
+    filling_ = true;
+    const int current = currentIndex().isValid() ? currentIndex().row() : 0;
+    clear();
+    if (row) {
+        qsizetype audioIndex = 0;
+        for (const TrackInfo &track : row->tracksInfo) {
+            if (track.trackType != TrackInfo::audio)
+                continue;
+            auto *item = new QTreeWidgetItem(this);
+            item->setText(numberColumn, QString::number(audioIndex + 1));
+            item->setData(numberColumn, audioIndexRole, audioIndex);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(numberColumn, row->audioTrackChosen.value(audioIndex, true) ? Qt::Checked : Qt::Unchecked);
+            item->setText(codecColumn, track.trackCodec);
+            item->setText(channelsColumn, channelsText(track));
+            item->setText(languageColumn, readableLanguage(track.trackLanguage));
+            item->setText(titleColumn, titleOf(track));
+            // Many containers give no duration per stream; the file's is the track's then.
+            item->setText(durationColumn, track.trackDuration > 0 ? track.trackDurationHuman
+                                                                  : FileProbe::durationText(row->duration));
+            ++audioIndex;
+        }
+        // The same line stays current when the ticks are shown again.
+        if (topLevelItemCount() > 0)
+            setCurrentItem(topLevelItem(std::min(current, topLevelItemCount() - 1)));
+    }
+    filling_ = false;
+}
+
+} // namespace tonvale

@@ -1,0 +1,244 @@
+// Track choice on real files with dubs, through the real widgets.
+#include "TrackChoiceTest.h"
+
+#include "AppTestSupport.h"
+#include "app/FileListModel.h"
+#include "app/LanguageFilter.h"
+#include "app/TrackPane.h"
+#include "probe/FileProbe.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace tonvale {
+
+using namespace tonvale::testing;
+
+namespace {
+
+constexpr int waitMs = 120000;
+
+QString dubs(const char *name)
+{
+    return QStringLiteral(TONVALE_EXTRACT_FIXTURES "/") + QString::fromUtf8(name);
+}
+
+QString summaryOf(const AppDelegate &delegate, int row)
+{
+    const FileListModel *model = delegate.fileListArrayController();
+    return model->data(model->index(row, FileListModel::audioColumn), Qt::DisplayRole).toString();
+}
+
+// The menu's entries as shown, with their ticks ("+" ticked, "-" not).
+QStringList entriesOf(const QMenu *menu)
+{
+    QStringList entries;
+    const QList<QAction *> actions = menu->actions();
+    for (const QAction *action : actions) {
+        if (!action->isSeparator())
+            entries << (action->isChecked() ? QStringLiteral("+ ") : QStringLiteral("- ")) + action->text();
+    }
+    return entries;
+}
+
+QAction *entryFor(const QMenu *menu, const QString &key)
+{
+    const QList<QAction *> actions = menu->actions();
+    for (QAction *action : actions) {
+        if (action->data().toString() == key)
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void TrackChoiceTest::init()
+{
+    QSettings().clear();
+    scratch_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(scratch_->isValid());
+    delegate_ = std::make_unique<AppDelegate>();
+    delegate_->window()->show();
+    delegate_->applicationDidFinishLaunching();
+}
+
+void TrackChoiceTest::cleanup()
+{
+    if (QMessageBox *alert = delegate_ ? delegate_->currentAlert() : nullptr)
+        alert->close();
+    delegate_.reset();
+    scratch_.reset();
+}
+
+void TrackChoiceTest::intake(const QStringList &paths)
+{
+    QSignalSpy finished(delegate_.get(), &AppDelegate::intakeFinished);
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+        urls.append(QUrl::fromLocalFile(path));
+    delegate_->addFiles(urls);
+    QVERIFY(finished.wait(waitMs));
+    QCOMPARE(finished.first().first().toStringList(), QStringList());
+}
+
+QStringList TrackChoiceTest::save(const QString &folderName)
+{
+    const QString folder = scratch_->filePath(folderName);
+    QSignalSpy finished(delegate_.get(), &AppDelegate::extractionFinished);
+    delegate_->prepareOutputFolder(QDialog::Accepted, folder);
+    if (!finished.wait(waitMs))
+        return {QStringLiteral("the run did not end")};
+    if (QMessageBox *alert = delegate_->currentAlert())
+        alert->close();
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+void TrackChoiceTest::selectRow(int row)
+{
+    QTableView *list = delegate_->window()->findChild<QTableView *>(QStringLiteral("fileListView"));
+    QVERIFY(list);
+    list->setCurrentIndex(delegate_->fileListArrayController()->index(row, FileListModel::fileNameColumn));
+}
+
+void TrackChoiceTest::paneShowsEveryAudioTrackOfTheSelectedRow()
+{
+    intake({dubs("dubs-a/Film.mkv"), dubs("dubs-b/Film.mkv")});
+    TrackPane *pane = delegate_->trackPane();
+    QVERIFY(pane);
+    selectRow(0);
+    QCOMPARE(pane->topLevelItemCount(), 5);
+    QStringList lines;
+    for (int i = 0; i < pane->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = pane->topLevelItem(i);
+        QStringList cells;
+        for (int column = 0; column < TrackPane::columnTotal; ++column)
+            cells << item->text(column);
+        lines << cells.join(QLatin1Char('|')) + (item->checkState(TrackPane::numberColumn) == Qt::Checked ? QStringLiteral(" +") : QStringLiteral(" -"));
+    }
+    // The container gives no duration per stream: the file's stands in.
+    const QString duration = FileProbe::durationText(delegate_->fileListArrayController()->row(0).duration);
+    QVERIFY(duration != QStringLiteral("00:00:00.00"));
+    QCOMPARE(lines, (QStringList{QStringLiteral("1|aac|1 (mono)|English (eng)||") + duration + QStringLiteral(" +"),
+                                 QStringLiteral("2|ac3|1 (mono)|Japanese (jpn)|Japanese dub|") + duration + QStringLiteral(" +"),
+                                 QStringLiteral("3|mp2|1 (mono)|French (FRE)||") + duration + QStringLiteral(" +"),
+                                 QStringLiteral("4|aac|1 (mono)|No language||") + duration + QStringLiteral(" +"),
+                                 QStringLiteral("5|aac|1 (mono)|English (en-US)||") + duration + QStringLiteral(" +")}));
+    selectRow(1);
+    QCOMPARE(pane->topLevelItemCount(), 1);
+    QCOMPARE(pane->topLevelItem(0)->text(TrackPane::languageColumn), QStringLiteral("Japanese (jpn)"));
+    // Removing the rows empties the pane.
+    delegate_->window()->findChild<QTableView *>(QStringLiteral("fileListView"))->selectAll();
+    delegate_->removeSelectedRows();
+    QCOMPARE(pane->topLevelItemCount(), 0);
+}
+
+void TrackChoiceTest::untickedTrackIsLeftOutOfTheSummaryAndTheSave()
+{
+    intake({dubs("dubs-a/Film.mkv"), dubs("ac3.mkv")});
+    const QString full = summaryOf(*delegate_, 0);
+    QVERIFY(full.startsWith(QStringLiteral("5 - ")));
+    selectRow(0);
+    TrackPane *pane = delegate_->trackPane();
+
+    // Space ticks and unticks the current line, as a keyboard user expects.
+    pane->setFocus();
+    pane->setCurrentItem(pane->topLevelItem(1));
+    QTest::keyClick(pane, Qt::Key_Space);
+    QCOMPARE(pane->topLevelItem(1)->checkState(TrackPane::numberColumn), Qt::Unchecked);
+    pane->setCurrentItem(pane->topLevelItem(2));
+    QTest::keyClick(pane, Qt::Key_Space);
+    QCOMPARE(summaryOf(*delegate_, 0), QStringLiteral("3 of 5 - aac(mono), aac(mono), aac(mono)"));
+    QTest::keyClick(pane, Qt::Key_Space);
+    QCOMPARE(summaryOf(*delegate_, 0), QStringLiteral("4 of 5 - aac(mono), mp2(mono), aac(mono), aac(mono)"));
+
+    // Every track of the second file unticked: it gives no job.
+    selectRow(1);
+    pane->topLevelItem(0)->setCheckState(TrackPane::numberColumn, Qt::Unchecked);
+    QCOMPARE(summaryOf(*delegate_, 1), QStringLiteral("0 of 1"));
+    QCOMPARE(save(QStringLiteral("Chosen")),
+             (QStringList{QStringLiteral("Film 1.aac"), QStringLiteral("Film 3.mp2"), QStringLiteral("Film 4.aac"),
+                          QStringLiteral("Film 5.aac")}));
+
+    // Ticked again, the summary is the plain one.
+    selectRow(0);
+    pane->topLevelItem(1)->setCheckState(TrackPane::numberColumn, Qt::Checked);
+    QCOMPARE(summaryOf(*delegate_, 0), full);
+}
+
+void TrackChoiceTest::languageFilterUnticksItsTracksInEveryRowAndIsRemembered()
+{
+    intake({dubs("dubs-a/Film.mkv"), dubs("dubs-b/Film.mkv"), dubs("ac3.mkv")});
+    QToolButton *button = delegate_->languagesButton();
+    QMenu *menu = button->menu();
+    QVERIFY(menu);
+
+    // The shortcut opens the menu of the languages present, with counts.
+    QAction *open = delegate_->languagesAction();
+    QCOMPARE(open->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+    QStringList shown;
+    QTimer::singleShot(0, this, [&] {
+        shown = entriesOf(menu);
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        else
+            menu->close();
+    });
+    open->trigger();
+    QCOMPARE(shown, (QStringList{QStringLiteral("+ English (en-US) — 1 track(s)"), QStringLiteral("+ English (eng) — 1 track(s)"),
+                                 QStringLiteral("+ French (FRE) — 1 track(s)"), QStringLiteral("+ Japanese (jpn) — 2 track(s)"),
+                                 QStringLiteral("+ No language — 2 track(s)")}));
+
+    // Unticking Japanese unticks its tracks in every row.
+    entryFor(menu, QStringLiteral("jpn"))->setChecked(false);
+    QCOMPARE(summaryOf(*delegate_, 0), QStringLiteral("4 of 5 - aac(mono), mp2(mono), aac(mono), aac(mono)"));
+    QCOMPARE(summaryOf(*delegate_, 1), QStringLiteral("0 of 1"));
+    QCOMPARE(summaryOf(*delegate_, 2), QStringLiteral("1 - ac3(mono)"));
+    entryFor(menu, QStringLiteral("und"))->setChecked(false);
+    QCOMPARE(summaryOf(*delegate_, 2), QStringLiteral("0 of 1"));
+    QCOMPARE(QSettings().value(LanguageFilter::hiddenLanguagesKey).toStringList(),
+             (QStringList{QStringLiteral("jpn"), QStringLiteral("und")}));
+
+    // A row added later follows the filter, and so does the next launch.
+    intake({dubs("dubs-a/Film.mkv")});
+    QCOMPARE(summaryOf(*delegate_, 3), QStringLiteral("3 of 5 - aac(mono), mp2(mono), aac(mono)"));
+    QCOMPARE(save(QStringLiteral("Filtered")),
+             (QStringList{QStringLiteral("Film (2) 1.aac"), QStringLiteral("Film (2) 3.mp2"), QStringLiteral("Film (2) 5.aac"),
+                          QStringLiteral("Film 1.aac"), QStringLiteral("Film 3.mp2"), QStringLiteral("Film 5.aac")}));
+    delegate_ = std::make_unique<AppDelegate>();
+    delegate_->applicationDidFinishLaunching();
+    intake({dubs("dubs-b/Film.mkv")});
+    QCOMPARE(summaryOf(*delegate_, 0), QStringLiteral("0 of 1"));
+
+    // Ticking it again brings its tracks back.
+    delegate_->languageFilter()->setShown(QStringLiteral("jpn"), true);
+    QCOMPARE(summaryOf(*delegate_, 0), QStringLiteral("1 - aac(mono)"));
+}
+
+void TrackChoiceTest::namesCarryTheLanguageWhenAsked()
+{
+    intake({dubs("dubs-a/Film.mkv")});
+    QCheckBox *check = delegate_->nameLanguageCheck();
+    QVERIFY(check);
+    QVERIFY(!check->isChecked());
+    check->click();
+    QCOMPARE(QSettings().value(AppDelegate::nameFilesWithLanguageKey).toBool(), true);
+    QCOMPARE(save(QStringLiteral("Named")),
+             (QStringList{QStringLiteral("Film 1.eng.aac"), QStringLiteral("Film 2.jpn.ac3"), QStringLiteral("Film 3.fre.mp2"),
+                          QStringLiteral("Film 4.aac"), QStringLiteral("Film 5.en-us.aac")}));
+    check->click();
+    QCOMPARE(save(QStringLiteral("Plain")).first(), QStringLiteral("Film 1.aac"));
+}
+
+} // namespace tonvale
