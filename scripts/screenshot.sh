@@ -20,13 +20,16 @@ make() { ffmpeg -nostdin -v error -y "$@"; }
 
 tone() { echo "sine=frequency=$1:duration=$2:sample_rate=48000"; }
 make -f lavfi -i "testsrc2=size=640x360:rate=25:duration=12" -f lavfi -i "$(tone 440 12)" -f lavfi -i "$(tone 660 12)" \
-  -map 0:v -map 1:a -map 2:a -c:v mpeg4 -q:v 8 -c:a:0 aac -ac:a:0 2 -c:a:1 ac3 -ac:a:1 6 \
-  "$work/Trip to the sea.mkv"
+  -f lavfi -i "$(tone 550 12)" -map 0:v -map 1:a -map 2:a -map 3:a -c:v mpeg4 -q:v 8 \
+  -c:a:0 aac -ac:a:0 2 -c:a:1 ac3 -ac:a:1 6 -c:a:2 aac -ac:a:2 2 \
+  -metadata:s:a:0 language=eng -metadata:s:a:1 language=jpn -metadata:s:a:1 title="Japanese dub" \
+  -metadata:s:a:2 title="Director's commentary" "$work/Trip to the sea.mkv"
 make -f lavfi -i "mandelbrot=size=320x180:rate=25" -f lavfi -i "$(tone 330 95)" -t 95 \
   -c:v mpeg4 -q:v 8 -c:a aac -ac 2 "$work/Garden concert.mp4"
 make -f lavfi -i "smptehdbars=size=640x360:rate=25:duration=7" -f lavfi -i "$(tone 550 7)" -f lavfi -i "$(tone 770 7)" \
   -f lavfi -i "$(tone 880 7)" -map 0:v -map 1:a -map 2:a -map 3:a -c:v mpeg4 -q:v 8 \
-  -c:a:0 ac3 -ac:a:0 6 -c:a:1 mp3 -ac:a:1 2 -c:a:2 flac -ac:a:2 1 "$work/Interview takes.mkv"
+  -c:a:0 ac3 -ac:a:0 6 -c:a:1 mp3 -ac:a:1 2 -c:a:2 flac -ac:a:2 1 \
+  -metadata:s:a:0 language=eng -metadata:s:a:1 language=fre -metadata:s:a:2 language=ger "$work/Interview takes.mkv"
 make -f lavfi -i "$(tone 262 184)" -c:a libmp3lame -ac 2 "$work/Voice memo.mp3"
 
 files="$work/Trip to the sea.mkv:$work/Garden concert.mp4:$work/Interview takes.mkv:$work/Voice memo.mp3"

@@ -1,5 +1,6 @@
 // Tonvale's desktop entry point: the application object, the controller and the loop.
 #include "app/AppDelegate.h"
+#include "app/DragAndDropFilesInNSScrollView.h"
 #include "app/ReopenService.h"
 #include "app/TerminationSignals.h"
 #include "tonvale/Version.h"
@@ -39,6 +40,8 @@ void takeScreenshotWhenAsked(tonvale::AppDelegate &delegate)
         files.append(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 
     QObject::connect(&delegate, &tonvale::AppDelegate::intakeFinished, &delegate, [&delegate, output] {
+        // The first file selected, so that the picture shows its tracks too.
+        delegate.fileListView()->selectRow(0);
         // A moment for the list to be laid out and painted with its last row.
         QTimer::singleShot(500, &delegate, [&delegate, output] {
             const bool saved = delegate.window()->grab().save(output, "PNG");
