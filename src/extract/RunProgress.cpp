@@ -3,12 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 namespace tonvale {
 
 RunProgress::RunProgress(int sliceCount)
-    : filled_(std::size_t(std::max(sliceCount, 1)), 0.0), hasJob_(filled_.size(), false)
+    : filled_(std::size_t(std::max(sliceCount, 1)), 0.0), hasJob_(filled_.size(), false), passed_(filled_.size(), false)
 {
 }
 
@@ -19,7 +18,7 @@ void RunProgress::jobHandedOver(int slice)
     hasJob_[std::size_t(slice)] = true;
     for (std::size_t i = 0; i < std::size_t(slice); ++i) {
         if (!hasJob_[i])
-            filled_[i] = 1.0;
+            passed_[i] = true;
     }
 }
 
@@ -27,7 +26,7 @@ void RunProgress::noMoreJobs()
 {
     for (std::size_t i = 0; i < filled_.size(); ++i) {
         if (!hasJob_[i])
-            filled_[i] = 1.0;
+            passed_[i] = true;
     }
 }
 
@@ -46,7 +45,17 @@ void RunProgress::jobEnded(int slice)
 
 double RunProgress::value()
 {
-    const double sum = std::accumulate(filled_.begin(), filled_.end(), 0.0);
+    // A passed slice counts once the run has reached it, that is once every slice
+    // before it is full; counted earlier, jobs still queued in front of it would
+    // show a bar ahead of the work.
+    bool reached = true;
+    double sum = 0;
+    for (std::size_t i = 0; i < filled_.size(); ++i) {
+        if (passed_[i] && reached)
+            filled_[i] = 1.0;
+        reached = reached && filled_[i] >= 1.0;
+        sum += filled_[i];
+    }
     // Written like the slice starts of one job after another, so that whole slices
     // give exactly the values they always gave.
     const double value = std::min((sum / double(filled_.size())) * 100.0, 100.0);

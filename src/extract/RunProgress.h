@@ -1,6 +1,7 @@
 // The one bar of a run whose jobs may run side by side: each file owns an equal slice,
-// filled by its own job's position; a slice that gets no job counts as passed once a
-// later slice has a job or no more jobs can come.
+// filled by its own job's position; a slice that gets no job is passed once a later
+// slice has a job or no more jobs can come, and counts as full once the slices before
+// it are.
 #pragma once
 
 #include <vector>
@@ -28,6 +29,7 @@ public:
 private:
     std::vector<double> filled_; // per slice, 0 to 1
     std::vector<bool> hasJob_;
+    std::vector<bool> passed_;
     double shown_ = 0;
 };
 

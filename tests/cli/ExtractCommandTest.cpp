@@ -469,14 +469,8 @@ TEST_F(ExtractCommand, InterruptWhileTwoConvertersRunStopsBoth)
     EXPECT_TRUE(run.out.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(out()));
     EXPECT_EQ(linesOf(pids).size(), 2) << "a converter started after the interrupt";
-    for (const QString &pid : started) {
-        const QString one = dir_.filePath(QStringLiteral("one.pid"));
-        QFile file(one);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(pid.toUtf8());
-        file.close();
-        EXPECT_FALSE(processExists(one)) << pid.toStdString();
-    }
+    for (const QString &pid : started)
+        EXPECT_FALSE(processIdExists(pid)) << pid.toStdString();
 }
 
 TEST_F(ExtractCommand, TracksChosenByNumberAndLanguageKeepTheirNumbers)

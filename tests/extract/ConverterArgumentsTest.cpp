@@ -7,36 +7,26 @@
 
 using namespace tonvale;
 
-namespace {
-QStringList list(std::initializer_list<const char *> items)
-{
-    QStringList result;
-    for (const char *item : items)
-        result.append(QString::fromUtf8(item));
-    return result;
-}
-} // namespace
-
 TEST(BuildConverterArguments, WorkedExampleInBothModes)
 {
     test::CapturedOutput output;
     const QString input = QStringLiteral("/Volumes/Media/Trip.mkv");
     const QString folder = QStringLiteral("/Volumes/Out/Extracted Audio Files");
-    const QStringList ids = list({"1", "2"});
-    const QStringList codecs = list({"aac", "truehd"});
+    const QStringList ids = test::strings({"1", "2"});
+    const QStringList codecs = test::strings({"aac", "truehd"});
 
     EXPECT_EQ(buildConverterArguments(input, folder, ids, codecs, false).arguments,
-              list({"-i", "/Volumes/Media/Trip.mkv", "-map", "0:1", "-c:a", "copy", "-y",
+              test::strings({"-i", "/Volumes/Media/Trip.mkv", "-map", "0:1", "-c:a", "copy", "-y",
                     "/Volumes/Out/Extracted Audio Files/Trip 1.aac",
                     "-i", "/Volumes/Media/Trip.mkv", "-map", "0:2", "-c:a", "copy", "-y",
                     "/Volumes/Out/Extracted Audio Files/Trip 2.mkv"}));
     EXPECT_EQ(buildConverterArguments(input, folder, ids, codecs, true).arguments,
-              list({"-i", "/Volumes/Media/Trip.mkv", "-map", "0:1", "-c:a", "libmp3lame", "-y",
+              test::strings({"-i", "/Volumes/Media/Trip.mkv", "-map", "0:1", "-c:a", "libmp3lame", "-y",
                     "/Volumes/Out/Extracted Audio Files/Trip 1.mp3",
                     "-i", "/Volumes/Media/Trip.mkv", "-map", "0:2", "-c:a", "libmp3lame", "-y",
                     "/Volumes/Out/Extracted Audio Files/Trip 2.mp3"}));
     EXPECT_EQ(buildConverterArguments(input, folder, ids, codecs, false).outputPaths,
-              list({"/Volumes/Out/Extracted Audio Files/Trip 1.aac", "/Volumes/Out/Extracted Audio Files/Trip 2.mkv"}));
+              test::strings({"/Volumes/Out/Extracted Audio Files/Trip 1.aac", "/Volumes/Out/Extracted Audio Files/Trip 2.mkv"}));
     // The mode trace belongs to the desktop application, not to this function.
     EXPECT_EQ(output.text(), QString());
 }
@@ -80,15 +70,15 @@ TEST(BuildConverterArguments, OutputNames)
     };
     const Case cases[] = {
         // Numbered by position, not by stream index.
-        {"/m/Trip.mkv", list({"1", "3"}), list({"aac", "ac3"}), std::nullopt, list({"/o/Trip 1.aac", "/o/Trip 2.ac3"})},
-        {"/m/Trip.2020.mkv", list({"1"}), list({"aac"}), std::nullopt, list({"/o/Trip.2020 1.aac"})},
+        {"/m/Trip.mkv", test::strings({"1", "3"}), test::strings({"aac", "ac3"}), std::nullopt, test::strings({"/o/Trip 1.aac", "/o/Trip 2.ac3"})},
+        {"/m/Trip.2020.mkv", test::strings({"1"}), test::strings({"aac"}), std::nullopt, test::strings({"/o/Trip.2020 1.aac"})},
         // No extension and a codec outside the table: a container that holds anything.
-        {"/m/recording", list({"0"}), list({"flac"}), std::nullopt, list({"/o/recording 1.mka"})},
-        {"/m/recording.", list({"0"}), list({"opus"}), std::nullopt, list({"/o/recording 1.mka"})},
-        {"/m/.hidden", list({"0"}), list({"flac"}), std::nullopt, list({"/o/.hidden 1.mka"})},
-        {"/m/Trip.mkv", list({"1", "2"}), list({"aac", "aac"}), QStringLiteral("Trip (2)"),
-         list({"/o/Trip (2) 1.aac", "/o/Trip (2) 2.aac"})},
-        {"/m/with space/a b.mkv", list({"1"}), list({"aac", "ac3"}), std::nullopt, list({"/o/a b 1.aac"})},
+        {"/m/recording", test::strings({"0"}), test::strings({"flac"}), std::nullopt, test::strings({"/o/recording 1.mka"})},
+        {"/m/recording.", test::strings({"0"}), test::strings({"opus"}), std::nullopt, test::strings({"/o/recording 1.mka"})},
+        {"/m/.hidden", test::strings({"0"}), test::strings({"flac"}), std::nullopt, test::strings({"/o/.hidden 1.mka"})},
+        {"/m/Trip.mkv", test::strings({"1", "2"}), test::strings({"aac", "aac"}), QStringLiteral("Trip (2)"),
+         test::strings({"/o/Trip (2) 1.aac", "/o/Trip (2) 2.aac"})},
+        {"/m/with space/a b.mkv", test::strings({"1"}), test::strings({"aac", "ac3"}), std::nullopt, test::strings({"/o/a b 1.aac"})},
     };
     for (const Case &c : cases) {
         const QString input = QString::fromUtf8(c.input);

@@ -67,6 +67,14 @@ QString fixture(const QString &name)
     return QDir(QStringLiteral(TONVALE_EXTRACT_FIXTURES)).filePath(name);
 }
 
+QStringList strings(std::initializer_list<const char *> items)
+{
+    QStringList result;
+    for (const char *item : items)
+        result.append(QString::fromUtf8(item));
+    return result;
+}
+
 QStringList linesOf(const QString &path)
 {
     QFile file(path);
@@ -193,9 +201,14 @@ bool processExists(const QString &pidFile)
     QFile file(pidFile);
     if (!file.open(QIODevice::ReadOnly))
         return false;
+    return processIdExists(QString::fromLatin1(file.readAll()));
+}
+
+bool processIdExists(const QString &pid)
+{
     bool ok = false;
-    const int pid = QString::fromLatin1(file.readAll()).trimmed().toInt(&ok);
-    return ok && pid > 0 && (::kill(pid, 0) == 0 || errno != ESRCH);
+    const int id = pid.trimmed().toInt(&ok);
+    return ok && id > 0 && (::kill(id, 0) == 0 || errno != ESRCH);
 }
 
 } // namespace tonvale::test

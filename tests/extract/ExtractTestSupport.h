@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <sstream>
 
@@ -59,6 +60,9 @@ private:
 
 QString fixture(const QString &name);
 
+// A list of texts written as C strings, for tables.
+QStringList strings(std::initializer_list<const char *> items);
+
 // The lines of a text file (a fake converter's log); empty when there is none.
 QStringList linesOf(const QString &path);
 
@@ -68,6 +72,8 @@ QByteArray quoted(const QString &path);
 // Whether the process whose id a fake converter wrote to pidFile still exists (a
 // converter must not outlive its run); false when nothing was written.
 bool processExists(const QString &pidFile);
+// The same for a process id given as text.
+bool processIdExists(const QString &pid);
 QString realFfmpeg();
 QString realFfprobe();
 

@@ -90,11 +90,6 @@ TEST_F(ExtractionRunnerParallelTest, CancelStopsEveryRunningConverter)
     EXPECT_LT(run.cancelToFinishedMs, 10000); // not the 30 s the converters would take
     const QStringList started = linesOf(pids);
     EXPECT_EQ(started.size(), 2) << "the third job started after the cancel";
-    for (const QString &pid : started) {
-        QFile one(file("one.pid"));
-        ASSERT_TRUE(one.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        one.write(pid.toUtf8());
-        one.close();
-        EXPECT_FALSE(processExists(one.fileName())) << pid.toStdString();
-    }
+    for (const QString &pid : started)
+        EXPECT_FALSE(processIdExists(pid)) << pid.toStdString();
 }

@@ -3,26 +3,20 @@
 #include "extract/ExtractionJob.h"
 #include "extract/TrackSelection.h"
 
+#include "ExtractTestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace tonvale;
 
 namespace {
 
-QStringList list(std::initializer_list<const char *> items)
-{
-    QStringList result;
-    for (const char *item : items)
-        result.append(QString::fromUtf8(item));
-    return result;
-}
-
 // Five audio tracks as a file with dubs has them: English, Japanese, French tagged in
 // capitals, an untagged commentary and a regional English.
 ExtractionSource film()
 {
-    return ExtractionSource{QStringLiteral("/m/Film.mkv"), 60, list({"1", "2", "3", "4", "5"}),
-                            list({"aac", "ac3", "mp2", "aac", "aac"}), list({"eng", "jpn", "FRE", "", "en-US"}), {}};
+    return ExtractionSource{QStringLiteral("/m/Film.mkv"), 60, test::strings({"1", "2", "3", "4", "5"}),
+                            test::strings({"aac", "ac3", "mp2", "aac", "aac"}), test::strings({"eng", "jpn", "FRE", "", "en-US"}), {}};
 }
 
 QStringList names(const std::optional<ExtractionJob> &job)
@@ -45,15 +39,15 @@ TEST(TrackSelection, KeepsByNumberAndLanguage)
         QStringList kept;
     };
     const Case cases[] = {
-        {"nothing asked keeps everything", {}, list({"Film 1.aac", "Film 2.ac3", "Film 3.mp2", "Film 4.aac", "Film 5.aac"})},
-        {"numbers keep their own names", {{2, 5}, {}}, list({"Film 2.ac3", "Film 5.aac"})},
+        {"nothing asked keeps everything", {}, test::strings({"Film 1.aac", "Film 2.ac3", "Film 3.mp2", "Film 4.aac", "Film 5.aac"})},
+        {"numbers keep their own names", {{2, 5}, {}}, test::strings({"Film 2.ac3", "Film 5.aac"})},
         {"a number past the last keeps nothing of it", {{9}, {}}, {}},
-        {"language in any case", {{}, list({"JPN", "fre"})}, list({"Film 2.ac3", "Film 3.mp2"})},
-        {"und also keeps an untagged track", {{}, list({"und"})}, list({"Film 4.aac"})},
-        {"a tag is compared whole", {{}, list({"en"})}, {}},
-        {"a regional tag as written", {{}, list({"en-us"})}, list({"Film 5.aac"})},
-        {"both lists must pass", {{1, 2, 3}, list({"jpn", "eng"})}, list({"Film 1.aac", "Film 2.ac3"})},
-        {"both, nothing passes", {{1}, list({"jpn"})}, {}},
+        {"language in any case", {{}, test::strings({"JPN", "fre"})}, test::strings({"Film 2.ac3", "Film 3.mp2"})},
+        {"und also keeps an untagged track", {{}, test::strings({"und"})}, test::strings({"Film 4.aac"})},
+        {"a tag is compared whole", {{}, test::strings({"en"})}, {}},
+        {"a regional tag as written", {{}, test::strings({"en-us"})}, test::strings({"Film 5.aac"})},
+        {"both lists must pass", {{1, 2, 3}, test::strings({"jpn", "eng"})}, test::strings({"Film 1.aac", "Film 2.ac3"})},
+        {"both, nothing passes", {{1}, test::strings({"jpn"})}, {}},
     };
     for (const Case &c : cases) {
         ExtractionJob::Namer namer(QStringLiteral("/o"), false);
@@ -77,16 +71,16 @@ TEST(TrackSelection, NamesCarryTheLanguageWhereThereIsOne)
     // Kept tracks keep their numbers; the collision rule still applies to the base.
     ExtractionJob::Namer namer(QStringLiteral("/o"), ExtractionJob::Style{false, false, true});
     EXPECT_EQ(names(namer.next(TrackSelection{{2, 4, 5}, {}}.appliedTo(film()))),
-              list({"Film 2.jpn.ac3", "Film 4.aac", "Film 5.en-us.aac"}));
+              test::strings({"Film 2.jpn.ac3", "Film 4.aac", "Film 5.en-us.aac"}));
     ExtractionSource namesake = film();
     namesake.filePath = QStringLiteral("/n/Film.mkv");
-    EXPECT_EQ(names(namer.next(TrackSelection{{}, list({"jpn"})}.appliedTo(namesake))), list({"Film (2) 2.jpn.ac3"}));
+    EXPECT_EQ(names(namer.next(TrackSelection{{}, test::strings({"jpn"})}.appliedTo(namesake))), test::strings({"Film (2) 2.jpn.ac3"}));
 
     // In MP3 mode and in a single pass alike.
     ExtractionJob::Namer mp3(QStringLiteral("/o"), ExtractionJob::Style{true, true, true});
-    const std::optional<ExtractionJob> job = mp3.next(TrackSelection{{}, list({"jpn", "und"})}.appliedTo(film()));
-    EXPECT_EQ(names(job), list({"Film 2.jpn.mp3", "Film 4.mp3"}));
+    const std::optional<ExtractionJob> job = mp3.next(TrackSelection{{}, test::strings({"jpn", "und"})}.appliedTo(film()));
+    EXPECT_EQ(names(job), test::strings({"Film 2.jpn.mp3", "Film 4.mp3"}));
     ASSERT_TRUE(job);
-    EXPECT_EQ(job->arguments, list({"-i", "/m/Film.mkv", "-map", "0:2", "-c:a", "libmp3lame", "-y", "/o/Film 2.jpn.mp3",
+    EXPECT_EQ(job->arguments, test::strings({"-i", "/m/Film.mkv", "-map", "0:2", "-c:a", "libmp3lame", "-y", "/o/Film 2.jpn.mp3",
                                     "-map", "0:4", "-c:a", "libmp3lame", "-y", "/o/Film 4.mp3"}));
 }
