@@ -10,9 +10,10 @@
 #include "extract/JobsAtOnce.h"
 #include "extract/TrackSelection.h"
 #include "probe/ProbeJson.h"
+#include "tools/FileName.h"
+#include "tools/FileSystem.h"
 
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QSocketNotifier>
 #include <QThread>
 
@@ -62,12 +63,13 @@ void catchInterrupts()
 
 void say(const QString &message)
 {
-    std::cerr << "tonvale-cli extract: " << message.toStdString() << '\n' << std::flush;
+    // Names keep their exact bytes, so that what is said can be copied back.
+    std::cerr << "tonvale-cli extract: " << FileName::bytes(message).toStdString() << '\n' << std::flush;
 }
 
 int usageError(const QString &message)
 {
-    std::cerr << "tonvale-cli extract: " << message.toStdString() << "\n\n"
+    std::cerr << "tonvale-cli extract: " << FileName::bytes(message).toStdString() << "\n\n"
               << ExtractCommand::usage().toStdString() << std::flush;
     return 2;
 }
@@ -222,12 +224,11 @@ std::variant<Request, int> readArguments(const QStringList &arguments)
 // FOLDER must not exist unless --replace, and its parent must; exit 2 otherwise.
 std::optional<int> checkFolder(const Request &request)
 {
-    const QFileInfo folderInfo(request.folder);
-    if ((folderInfo.exists() || folderInfo.isSymLink()) && !request.replace) {
+    if (FileSystem::linkStatus(request.folder).entry && !request.replace) {
         say(QStringLiteral("%1 already exists; nothing was changed (--replace removes it first)").arg(request.folderArgument));
         return 2;
     }
-    if (!QFileInfo(folderInfo.absolutePath()).isDir()) {
+    if (!FileSystem::isDirectory(FileSystem::parentOf(request.folder))) {
         say(QStringLiteral("the folder that should hold %1 does not exist").arg(request.folderArgument));
         return 2;
     }
@@ -270,9 +271,9 @@ int printDryRun(const Request &request)
     for (const IntakePipeline::File &file : std::as_const(taken)) {
         boost::json::array list;
         for (const QString &argument : file.job->arguments)
-            list.emplace_back(argument.toStdString());
+            list.emplace_back(FileName::forDisplay(argument).toStdString());
         boost::json::object line;
-        line["file"] = request.files[file.index].toStdString();
+        line["file"] = FileName::forDisplay(request.files[file.index]).toStdString();
         line["arguments"] = std::move(list);
         ContractOutput::writeLine(ProbeJson::compactText(line));
     }
@@ -363,11 +364,11 @@ private:
             return 1;
         }
         for (const QString &written : report.writtenFiles)
-            ContractOutput::writeLine(written.toStdString());
+            ContractOutput::writeLine(FileName::bytes(written).toStdString());
         for (const auto &failed : report.failedJobs) {
             say(QStringLiteral("failed %1: %2").arg(failed.filePath, failed.reason));
             for (const QString &line : failed.lastErrorLines)
-                std::cerr << "  " << line.toStdString() << '\n';
+                std::cerr << "  " << FileName::bytes(line).toStdString() << '\n';
             std::cerr << std::flush;
         }
         return refused_ || !report.succeeded() ? 1 : 0;

@@ -6,8 +6,9 @@
 #include "cli/ContractOutput.h"
 #include "extract/IntakePipeline.h"
 #include "probe/ProbeJson.h"
+#include "tools/FileName.h"
+#include "tools/FileSystem.h"
 
-#include <QDir>
 
 #include <iostream>
 
@@ -17,7 +18,7 @@ namespace {
 
 int usageError(const QString &message)
 {
-    std::cerr << "tonvale-cli probe: " << message.toStdString() << "\n\n"
+    std::cerr << "tonvale-cli probe: " << FileName::bytes(message).toStdString() << "\n\n"
               << ProbeCommand::usage().toStdString() << std::flush;
     return 2;
 }
@@ -46,7 +47,7 @@ QString ProbeCommand::absolutePath(const QString &argument)
         return argument;
     // Joined, not cleaned: folding "link/.." lexically could name another file than
     // the one the user meant, so the system resolves the path as given.
-    return QDir::currentPath() + QLatin1Char('/') + argument;
+    return FileSystem::absolute(argument);
 }
 
 int ProbeCommand::run(const QStringList &arguments)
@@ -91,10 +92,11 @@ int ProbeCommand::run(const QStringList &arguments)
         if (result.probe.snifferUnavailable())
             snifferMissing = true;
         boost::json::object line;
-        line["file"] = files[result.index].toStdString();
+        // JSON text is UTF-8: a name byte that is not shows as U+FFFD.
+        line["file"] = FileName::forDisplay(files[result.index]).toStdString();
         line["taken"] = result.intake.taken;
         line["reason"] = result.intake.taken ? boost::json::value(nullptr)
-                                             : boost::json::value(result.intake.reason.toStdString());
+                                             : boost::json::value(FileName::forDisplay(result.intake.reason).toStdString());
         line["probe"] = ProbeJson::probe(result.probe);
         line["row"] = result.row ? boost::json::value(ProbeJson::row(*result.row, {})) : boost::json::value(nullptr);
         ContractOutput::writeLine(ProbeJson::compactText(line));

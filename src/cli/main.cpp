@@ -4,6 +4,7 @@
 #include "cli/ExtractCommand.h"
 #include "cli/ProbeCommand.h"
 #include "tonvale/Version.h"
+#include "tools/FileName.h"
 
 #include <QCoreApplication>
 
@@ -54,7 +55,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tonvale-cli"));
 
-    QStringList arguments = QCoreApplication::arguments().mid(1);
+    // Straight from argv: Qt's own list decodes names that are not valid UTF-8 into
+    // U+FFFD, and such a name would no longer lead to its file.
+    QStringList arguments = tonvale::FileName::fromBytes(argc, argv).mid(1);
     if (arguments.isEmpty()) {
         std::cerr << generalHelp().toStdString() << std::flush;
         return 2;
@@ -72,6 +75,6 @@ int main(int argc, char **argv)
         if (verb == QLatin1String(entry.name))
             return entry.run(arguments);
     }
-    std::cerr << "tonvale-cli: unknown verb " << verb.toStdString() << "\n\n" << generalHelp().toStdString() << std::flush;
+    std::cerr << "tonvale-cli: unknown verb " << tonvale::FileName::bytes(verb).toStdString() << "\n\n" << generalHelp().toStdString() << std::flush;
     return 2;
 }

@@ -5,10 +5,10 @@
 
 #include "extract/OutputFolder.h"
 #include "extract/ProgressTracker.h"
+#include "tools/FileSystem.h"
 #include "tools/Resources.h"
 #include "tools/ToolProcess.h"
 
-#include <QFileInfo>
 #include <QThread>
 
 #include <thread>
@@ -41,10 +41,10 @@ std::optional<QString> judge(const ToolResult &result, const ExtractionJob &job)
     if (result.exitCode != 0)
         return QStringLiteral("The converter exited with status %1.").arg(result.exitCode);
     for (const QString &output : job.outputPaths) {
-        const QFileInfo info(output);
-        if (!info.isFile())
+        const FileSystem::Lookup found = FileSystem::status(output);
+        if (!found.entry || found.entry->kind != FileSystem::Entry::Kind::File)
             return QStringLiteral("The converter did not write \"%1\".").arg(output);
-        if (info.size() == 0)
+        if (found.entry->size == 0)
             return QStringLiteral("The converter left \"%1\" empty.").arg(output);
     }
     return std::nullopt;

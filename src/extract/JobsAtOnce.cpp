@@ -1,6 +1,9 @@
 // The automatic count and the rotating-disk rule, read from sysfs.
 #include "extract/JobsAtOnce.h"
 
+#include "tools/FileName.h"
+#include "tools/FileSystem.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,9 +32,9 @@ std::optional<bool> readRotational(const QString &queueFolder)
 // The path itself when it exists, otherwise its nearest existing folder.
 QString existingPlace(const QString &path)
 {
-    QString place = QFileInfo(path).absoluteFilePath();
-    while (!QFileInfo::exists(place)) {
-        const QString parent = QFileInfo(place).absolutePath();
+    QString place = QDir::cleanPath(FileSystem::absolute(path));
+    while (!FileSystem::exists(place)) {
+        const QString parent = FileSystem::parentOf(place);
         if (parent == place)
             break;
         place = parent;
@@ -56,7 +59,7 @@ bool JobsAtOnce::deviceRotates(unsigned major, unsigned minor, const QString &sy
 bool JobsAtOnce::onRotatingDisk(const QString &path, const QString &sysfsRoot)
 {
     struct stat info {};
-    if (::stat(QFile::encodeName(existingPlace(path)).constData(), &info) != 0)
+    if (::stat(FileName::bytes(existingPlace(path)).constData(), &info) != 0)
         return false;
     return deviceRotates(major(info.st_dev), minor(info.st_dev), sysfsRoot);
 }

@@ -1,9 +1,10 @@
-// Folder replacement and removal on QDir/QFile, which do not follow links when removing.
+// Folder replacement and removal on the exact bytes of the names, never following a
+// link when removing.
 #include "extract/OutputFolder.h"
 
+#include "tools/FileSystem.h"
+
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 namespace tonvale {
 
@@ -12,20 +13,20 @@ namespace {
 // The input with every link resolved (a linked input dies with its target).
 QString resolvedInput(const QString &path)
 {
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    const QString canonical = FileSystem::canonical(path);
+    return canonical.isEmpty() ? QDir::cleanPath(FileSystem::absolute(path)) : canonical;
 }
 
 // The folder with links resolved above it but not at its own name: replacing a link
 // removes only the link, so what it points at is not at stake.
 QString resolvedFolder(const QString &path)
 {
-    const QFileInfo info(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
-    const QString parent = QFileInfo(info.absolutePath()).canonicalFilePath();
+    const QString absolute = QDir::cleanPath(FileSystem::absolute(path));
+    const QString name = absolute.section(QLatin1Char('/'), -1);
+    const QString parent = FileSystem::canonical(FileSystem::parentOf(absolute));
     if (parent.isEmpty())
-        return info.absoluteFilePath();
-    return parent == QStringLiteral("/") ? parent + info.fileName() : parent + QLatin1Char('/') + info.fileName();
+        return absolute;
+    return parent == QStringLiteral("/") ? parent + name : parent + QLatin1Char('/') + name;
 }
 
 bool isInside(const QString &candidate, const QString &folder)
@@ -37,17 +38,16 @@ bool isInside(const QString &candidate, const QString &folder)
 
 std::optional<QString> OutputFolder::remove(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
+    const FileSystem::Lookup found = FileSystem::linkStatus(path);
+    if (!found.entry)
         return std::nullopt;
     // A link (even one to a folder) and a plain file go as a single entry.
-    if (info.isSymLink() || !info.isDir()) {
-        if (QFile::remove(path))
+    if (found.entry->kind != FileSystem::Entry::Kind::Directory) {
+        if (FileSystem::removeEntry(path))
             return std::nullopt;
         return QStringLiteral("Could not remove \"%1\".").arg(path);
     }
-    // removeRecursively deletes links it meets inside instead of descending into them.
-    if (QDir(path).removeRecursively())
+    if (FileSystem::removeTree(path))
         return std::nullopt;
     return QStringLiteral("Could not remove the folder \"%1\" with everything in it.").arg(path);
 }
@@ -56,23 +56,21 @@ std::optional<QString> OutputFolder::prepare(const QString &path, bool replaceEx
 {
     if (path.isEmpty())
         return QStringLiteral("No output folder was given.");
-    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString absolute = QDir::cleanPath(FileSystem::absolute(path));
     if (absolute == QStringLiteral("/"))
         return QStringLiteral("The root folder cannot be the output folder.");
 
-    const QFileInfo info(absolute);
-    const QFileInfo parent(info.absolutePath());
-    if (!parent.isDir())
-        return QStringLiteral("The folder \"%1\" that should hold the output folder does not exist.")
-            .arg(info.absolutePath());
+    const QString parent = FileSystem::parentOf(absolute);
+    if (!FileSystem::isDirectory(parent))
+        return QStringLiteral("The folder \"%1\" that should hold the output folder does not exist.").arg(parent);
 
-    if (info.exists() || info.isSymLink()) {
+    if (FileSystem::linkStatus(absolute).entry) {
         if (!replaceExisting)
             return QStringLiteral("\"%1\" already exists; nothing was changed.").arg(absolute);
         if (const auto error = remove(absolute))
             return error;
     }
-    if (!QDir().mkdir(absolute))
+    if (!FileSystem::makeDirectory(absolute))
         return QStringLiteral("Could not create the output folder \"%1\".").arg(absolute);
     return std::nullopt;
 }

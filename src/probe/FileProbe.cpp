@@ -3,6 +3,8 @@
 #include "probe/FileProbe.h"
 
 #include "tools/Diagnostics.h"
+#include "tools/FileName.h"
+#include "tools/FileSystem.h"
 #include "tools/Resources.h"
 #include "tools/ToolProcess.h"
 
@@ -31,7 +33,7 @@ QString text(const JSON &value)
 std::optional<quint64> statSize(const QString &path)
 {
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+    if (::stat(FileName::bytes(path).constData(), &info) != 0) {
         const int error = errno;
         writeDiagnosticLine(QStringLiteral("Failed to get file attributes for local path: %1 with error: %2")
                                 .arg(path, qt_error_string(error)));
@@ -149,7 +151,9 @@ void FileProbe::readFileFacts(const QString &fullPath)
     fileSize_ = fileSizeInBytes(fullPath);
     fileSizeHuman_ = fileSizeText(fullPath);
     fileFullPath_ = fullPath;
-    fileFullURL_ = QUrl::fromLocalFile(QFileInfo(fullPath).absoluteFilePath());
+    // Percent-encoded byte for byte, so the location names the file even when its
+    // name is not valid UTF-8.
+    fileFullURL_ = QUrl::fromEncoded(FileName::fileUrl(FileSystem::absolute(fullPath)));
 }
 
 void FileProbe::readReport(const QByteArray &bytes)

@@ -3,6 +3,7 @@
 #include "probe/FileRow.h"
 
 #include "probe/FileProbe.h"
+#include "tools/FileName.h"
 
 namespace tonvale {
 
@@ -61,7 +62,7 @@ FileRow FileRow::fromProbe(const FileProbe &probe)
 {
     FileRow row;
     row.filePath = probe.fileFullPath().value_or(QString());
-    row.fileName = probe.fileFullURL().value_or(QUrl()).fileName();
+    row.fileName = FileName::forDisplay(row.filePath.section(QLatin1Char('/'), -1));
     row.tracksInfo = probe.tracksInfo();
     for (const TrackInfo &track : row.tracksInfo) {
         if (track.trackType != TrackInfo::audio)

@@ -4,6 +4,7 @@
 
 #include "probe/FileProbe.h"
 #include "probe/FileRow.h"
+#include "tools/FileName.h"
 
 #include <boost/json/serialize.hpp>
 
@@ -16,7 +17,8 @@ namespace {
 
 boost::json::string utf8(const QString &text)
 {
-    return boost::json::string(text.toStdString());
+    // JSON text is UTF-8: a name byte that is not shows as U+FFFD.
+    return boost::json::string(FileName::forDisplay(text).toStdString());
 }
 
 boost::json::array strings(const QStringList &list)

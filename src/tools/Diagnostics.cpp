@@ -1,6 +1,8 @@
 // One lock so that lines from pool threads never interleave.
 #include "tools/Diagnostics.h"
 
+#include "tools/FileName.h"
+
 #include <iostream>
 #include <mutex>
 
@@ -9,7 +11,8 @@ namespace tonvale {
 void writeDiagnosticLine(const QString &text)
 {
     static std::mutex lock;
-    const std::string line = text.toStdString() + '\n';
+    // Names in a line keep their exact bytes, as the system shows them elsewhere.
+    const std::string line = FileName::bytes(text).toStdString() + '\n';
     const std::lock_guard guard(lock);
     std::cout << line << std::flush;
 }

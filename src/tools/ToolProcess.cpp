@@ -1,16 +1,28 @@
-// Blocking tool runs on QProcess: works on any thread, no event loop needed.
+// Blocking tool runs on fork and exec: works on any thread, no event loop needed, and
+// every argument reaches the tool byte for byte (QProcess would re-encode names that
+// are not valid UTF-8).
 #include "tools/ToolProcess.h"
+
+#include "tools/FileName.h"
+#include "tools/FileSystem.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
-#include <QProcess>
 
+#include <fcntl.h>
+#include <linux/close_range.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
+#include <vector>
+
+extern char **environ;
 
 namespace tonvale {
 
@@ -18,38 +30,251 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Short waits keep cancel responsive while letting QProcess drain both pipes.
+// Short waits keep cancel and the time limit responsive.
 constexpr auto pollSlice = 20ms;
+constexpr int notOpen = -1;
 
-void applyChannel(QProcess &process, QProcess::ProcessChannel channel, ToolRequest::Channel mode)
+void closeFd(int &fd)
 {
-    if (mode != ToolRequest::Channel::Discard)
-        return;
-    if (channel == QProcess::StandardOutput)
-        process.setStandardOutputFile(QProcess::nullDevice());
-    else
-        process.setStandardErrorFile(QProcess::nullDevice());
+    if (fd != notOpen)
+        ::close(fd);
+    fd = notOpen;
 }
 
-QProcess::ProcessChannelMode channelMode(const ToolRequest &request)
+// Descriptors owned by one launch; closed when it goes out of scope.
+struct Pipes {
+    int nullIn = notOpen, nullOut = notOpen;
+    int out[2] = {notOpen, notOpen};
+    int err[2] = {notOpen, notOpen};
+    int execError[2] = {notOpen, notOpen}; // the child's errno when exec fails
+
+    ~Pipes()
+    {
+        for (int *fd : {&nullIn, &nullOut, &out[0], &out[1], &err[0], &err[1], &execError[0], &execError[1]})
+            closeFd(*fd);
+    }
+};
+
+// The argument vector as the tool receives it: exact bytes, kept alive by `storage`.
+struct ArgumentVector {
+    std::vector<QByteArray> storage;
+    std::vector<char *> pointers;
+
+    explicit ArgumentVector(const ToolRequest &request)
+    {
+        storage.push_back(FileName::bytes(request.program));
+        for (const QString &argument : request.arguments)
+            storage.push_back(FileName::bytes(argument));
+        for (QByteArray &value : storage)
+            pointers.push_back(value.data());
+        pointers.push_back(nullptr);
+    }
+};
+
+// Which descriptor a standard stream of the tool gets.
+int streamTarget(ToolRequest::Channel mode, int standard, int capture, int nullOut)
 {
-    const bool out = request.standardOutput == ToolRequest::Channel::Forward;
-    const bool err = request.standardError == ToolRequest::Channel::Forward;
-    if (out && err)
-        return QProcess::ForwardedChannels;
-    if (out)
-        return QProcess::ForwardedOutputChannel;
-    if (err)
-        return QProcess::ForwardedErrorChannel;
-    return QProcess::SeparateChannels;
+    switch (mode) {
+    case ToolRequest::Channel::Capture: return capture;
+    case ToolRequest::Channel::Forward: return standard;
+    case ToolRequest::Channel::Discard: return nullOut;
+    }
+    return nullOut;
+}
+
+// In the child, between fork and exec: only async-signal-safe calls.
+[[noreturn]] void becomeTool(const ArgumentVector &argv, const Pipes &pipes, int outTarget, int errTarget,
+                             pid_t parent)
+{
+    // Each tool leads its own process group, so that stopping it also stops anything it
+    // started; and if Tonvale dies, its tools die with it instead of writing on.
+    ::setpgid(0, 0);
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent)
+        ::_exit(127); // Tonvale died before the death signal was armed
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    ::sigaction(SIGPIPE, &byDefault, nullptr);
+    // A tool must never read the user's terminal (the converter reads keys from stdin).
+    ::dup2(pipes.nullIn, STDIN_FILENO);
+    if (outTarget != STDOUT_FILENO)
+        ::dup2(outTarget, STDOUT_FILENO);
+    if (errTarget != STDERR_FILENO)
+        ::dup2(errTarget, STDERR_FILENO);
+    // Nothing else of Tonvale's leaks into the tool.
+    if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
+        for (int fd = 3; fd < 1024; ++fd)
+            ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+    ::execve(argv.pointers[0], argv.pointers.data(), environ);
+    const int error = errno;
+    [[maybe_unused]] const auto written = ::write(pipes.execError[1], &error, sizeof error);
+    ::_exit(127);
+}
+
+bool openPipes(const ToolRequest &request, Pipes &pipes)
+{
+    pipes.nullIn = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    pipes.nullOut = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (pipes.nullIn < 0 || pipes.nullOut < 0 || ::pipe2(pipes.execError, O_CLOEXEC) != 0)
+        return false;
+    if (request.standardOutput == ToolRequest::Channel::Capture && ::pipe2(pipes.out, O_CLOEXEC) != 0)
+        return false;
+    if (request.standardError == ToolRequest::Channel::Capture && ::pipe2(pipes.err, O_CLOEXEC) != 0)
+        return false;
+    return true;
+}
+
+// The errno the child sent when exec failed; nothing once exec has closed the pipe.
+std::optional<int> execFailure(int fd)
+{
+    int error = 0;
+    ssize_t got = 0;
+    do {
+        got = ::read(fd, &error, sizeof error);
+    } while (got < 0 && errno == EINTR);
+    if (got == ssize_t(sizeof error))
+        return error;
+    return std::nullopt;
 }
 
 // Signals the tool's whole process group. Never the bare id: once the tool has been
 // reaped that id may belong to an unrelated process.
-void signalGroup(qint64 pid, int signal)
+void signalGroup(pid_t pid, int signal)
 {
     if (pid > 0)
-        ::kill(-pid_t(pid), signal);
+        ::kill(-pid, signal);
+}
+
+// A started tool: its id, its captured streams and what has been read from them.
+class RunningTool {
+public:
+    RunningTool(const ToolRequest &request, ToolResult &result, pid_t pid, Pipes &pipes)
+        : request_(request), result_(result), pid_(pid)
+    {
+        std::swap(out_, pipes.out[0]);
+        std::swap(err_, pipes.err[0]);
+    }
+    ~RunningTool()
+    {
+        closeFd(out_);
+        closeFd(err_);
+    }
+
+    // Reads what the tool has written, waiting up to `wait` for something to come.
+    void pump(std::chrono::milliseconds wait)
+    {
+        pollfd fds[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
+        if (out_ == notOpen && err_ == notOpen) {
+            if (wait.count() > 0)
+                ::poll(nullptr, 0, int(wait.count()));
+            return;
+        }
+        if (::poll(fds, 2, int(wait.count())) <= 0)
+            return;
+        if (fds[0].revents)
+            readFrom(out_, false);
+        if (fds[1].revents)
+            readFrom(err_, true);
+    }
+
+    // Reaps the tool when it has ended; waits for it when `block` is true.
+    bool reap(bool block)
+    {
+        if (status_)
+            return true;
+        int status = 0;
+        pid_t got = 0;
+        do {
+            got = ::waitpid(pid_, &status, block ? 0 : WNOHANG);
+        } while (got < 0 && errno == EINTR);
+        if (got == pid_)
+            status_ = status;
+        return status_.has_value();
+    }
+
+    // What is still in the pipes once the tool is gone (a tool's own children may
+    // keep them open; their later output is not the tool's).
+    void drainLeftovers()
+    {
+        for (int round = 0; round < 64 && (out_ != notOpen || err_ != notOpen); ++round) {
+            pollfd fds[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
+            if (::poll(fds, 2, 0) <= 0)
+                break;
+            if (fds[0].revents)
+                readFrom(out_, false);
+            if (fds[1].revents)
+                readFrom(err_, true);
+        }
+    }
+
+    pid_t pid() const { return pid_; }
+    int status() const { return status_.value_or(0); }
+
+private:
+    void readFrom(int &fd, bool isError)
+    {
+        char buffer[65536];
+        ssize_t got = 0;
+        do {
+            got = ::read(fd, buffer, sizeof buffer);
+        } while (got < 0 && errno == EINTR);
+        if (got <= 0) {
+            closeFd(fd);
+            return;
+        }
+        const QByteArray chunk(buffer, qsizetype(got));
+        if (!isError) {
+            result_.standardOutput += chunk;
+            return;
+        }
+        if (request_.onStandardError)
+            request_.onStandardError(chunk);
+        result_.standardErrorTail += chunk;
+        if (result_.standardErrorTail.size() > ToolProcess::errorTailBytes)
+            result_.standardErrorTail.remove(0, result_.standardErrorTail.size() - ToolProcess::errorTailBytes);
+    }
+
+    const ToolRequest &request_;
+    ToolResult &result_;
+    pid_t pid_;
+    int out_ = notOpen;
+    int err_ = notOpen;
+    std::optional<int> status_;
+};
+
+// Follows the tool until it ends, is cancelled or reaches its time limit.
+std::optional<ToolResult::Outcome> follow(const ToolRequest &request, RunningTool &tool)
+{
+    const QDeadlineTimer deadline = request.timeLimit.count() > 0 ? QDeadlineTimer(request.timeLimit)
+                                                                  : QDeadlineTimer(QDeadlineTimer::Forever);
+    while (!tool.reap(false)) {
+        if (request.cancel && request.cancel->load(std::memory_order_acquire)) {
+            signalGroup(tool.pid(), SIGTERM);
+            const QDeadlineTimer grace(request.terminateGrace);
+            while (!tool.reap(false) && !grace.hasExpired())
+                tool.pump(pollSlice);
+            signalGroup(tool.pid(), SIGKILL); // what did not go in time, and leftovers of the group
+            tool.reap(true);
+            return ToolResult::Outcome::Cancelled;
+        }
+        if (deadline.hasExpired()) {
+            signalGroup(tool.pid(), SIGKILL);
+            tool.reap(true);
+            return ToolResult::Outcome::TimedOut;
+        }
+        const auto slice = std::min<qint64>(pollSlice.count(), std::max<qint64>(deadline.remainingTime(), 1));
+        tool.pump(std::chrono::milliseconds(slice));
+    }
+    return std::nullopt;
+}
+
+QString toolName(const ToolRequest &request)
+{
+    return QFileInfo(request.program).fileName();
 }
 
 } // namespace
@@ -70,8 +295,7 @@ QString ToolProcess::outcomeName(ToolResult::Outcome outcome)
 ToolResult ToolProcess::run(const ToolRequest &request)
 {
     ToolResult result;
-    const QFileInfo programInfo(request.program);
-    if (request.program.isEmpty() || !programInfo.exists()) {
+    if (request.program.isEmpty() || !FileSystem::exists(request.program)) {
         result.outcome = ToolResult::Outcome::Missing;
         result.errorText = request.program.isEmpty()
             ? QStringLiteral("The tool was not found.")
@@ -79,91 +303,48 @@ ToolResult ToolProcess::run(const ToolRequest &request)
         return result;
     }
 
-    QProcess process;
-    process.setProgram(request.program);
-    process.setArguments(request.arguments);
-    // A tool must never read the user's terminal (the converter reads keys from stdin).
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setProcessChannelMode(channelMode(request));
-    applyChannel(process, QProcess::StandardOutput, request.standardOutput);
-    applyChannel(process, QProcess::StandardError, request.standardError);
-    // Each tool leads its own process group, so that stopping it also stops anything it
-    // started; and if Tonvale dies, its tools die with it instead of writing on.
-    process.setChildProcessModifier([] {
-        ::setpgid(0, 0);
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    });
-
-    const bool captureOut = request.standardOutput == ToolRequest::Channel::Capture;
-    const bool captureErr = request.standardError == ToolRequest::Channel::Capture;
-
-    auto drain = [&] {
-        if (captureOut)
-            result.standardOutput += process.readAllStandardOutput();
-        if (captureErr) {
-            const QByteArray chunk = process.readAllStandardError();
-            if (!chunk.isEmpty()) {
-                if (request.onStandardError)
-                    request.onStandardError(chunk);
-                result.standardErrorTail += chunk;
-                if (result.standardErrorTail.size() > errorTailBytes)
-                    result.standardErrorTail.remove(0, result.standardErrorTail.size() - errorTailBytes);
-            }
-        }
-    };
-
-    process.start(QIODevice::ReadOnly);
-    if (!process.waitForStarted(-1)) {
+    const ArgumentVector argv(request);
+    Pipes pipes;
+    const auto failedToStart = [&](int error) {
         result.outcome = ToolResult::Outcome::FailedToStart;
-        result.errorText = QStringLiteral("%1 could not be started: %2").arg(request.program, process.errorString());
+        result.errorText = QStringLiteral("%1 could not be started: %2").arg(request.program, qt_error_string(error));
         return result;
+    };
+    if (!openPipes(request, pipes))
+        return failedToStart(errno);
+    const int outTarget = streamTarget(request.standardOutput, STDOUT_FILENO, pipes.out[1], pipes.nullOut);
+    const int errTarget = streamTarget(request.standardError, STDERR_FILENO, pipes.err[1], pipes.nullOut);
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return failedToStart(errno);
+    if (pid == 0)
+        becomeTool(argv, pipes, outTarget, errTarget, parent);
+
+    // Also set from here, so that a signal sent before the child has run reaches the group.
+    ::setpgid(pid, pid);
+    for (int *end : {&pipes.out[1], &pipes.err[1], &pipes.execError[1], &pipes.nullIn, &pipes.nullOut})
+        closeFd(*end);
+    RunningTool tool(request, result, pid, pipes);
+    if (const auto error = execFailure(pipes.execError[0])) {
+        tool.reap(true);
+        return failedToStart(*error);
     }
 
-    // Kept from the start: QProcess forgets the id once the tool has exited, and the
-    // group may still hold what the tool left behind.
-    const qint64 pid = process.processId();
-    const QDeadlineTimer deadline = request.timeLimit.count() > 0
-        ? QDeadlineTimer(request.timeLimit)
-        : QDeadlineTimer(QDeadlineTimer::Forever);
-    std::optional<ToolResult::Outcome> stoppedBy;
-
-    while (process.state() != QProcess::NotRunning) {
-        if (request.cancel && request.cancel->load(std::memory_order_acquire)) {
-            stoppedBy = ToolResult::Outcome::Cancelled;
-            signalGroup(pid, SIGTERM);
-            process.terminate(); // in case the tool could not lead its own group
-            if (!process.waitForFinished(int(request.terminateGrace.count()))) {
-                signalGroup(pid, SIGKILL);
-                process.kill();
-                process.waitForFinished(-1);
-            }
-            signalGroup(pid, SIGKILL); // leftovers of the group, if any
-            break;
-        }
-        if (deadline.hasExpired()) {
-            stoppedBy = ToolResult::Outcome::TimedOut;
-            signalGroup(pid, SIGKILL);
-            process.kill();
-            process.waitForFinished(-1);
-            break;
-        }
-        const auto slice = std::min<qint64>(pollSlice.count(), std::max<qint64>(deadline.remainingTime(), 1));
-        process.waitForFinished(int(slice));
-        drain();
-    }
-    drain();
-
-    result.exitCode = process.exitCode();
+    const std::optional<ToolResult::Outcome> stoppedBy = follow(request, tool);
+    tool.drainLeftovers();
+    const int status = tool.status();
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status);
     if (stoppedBy) {
         result.outcome = *stoppedBy;
         result.errorText = *stoppedBy == ToolResult::Outcome::TimedOut
             ? QStringLiteral("%1 did not finish within %2 s and was stopped.")
-                  .arg(QFileInfo(request.program).fileName())
+                  .arg(toolName(request))
                   .arg(double(request.timeLimit.count()) / 1000.0)
-            : QStringLiteral("%1 was cancelled.").arg(QFileInfo(request.program).fileName());
-    } else if (process.exitStatus() == QProcess::CrashExit) {
+            : QStringLiteral("%1 was cancelled.").arg(toolName(request));
+    } else if (WIFSIGNALED(status)) {
         result.outcome = ToolResult::Outcome::Crashed;
-        result.errorText = QStringLiteral("%1 crashed.").arg(QFileInfo(request.program).fileName());
+        result.errorText = QStringLiteral("%1 crashed.").arg(toolName(request));
     } else {
         result.outcome = ToolResult::Outcome::Finished;
     }
