@@ -13,6 +13,8 @@
 #include "app/Snapshot.h"
 #include "extract/JobsAtOnce.h"
 #include "tools/Diagnostics.h"
+#include "tools/FileName.h"
+#include "tools/FileSystem.h"
 #include "tools/Resources.h"
 
 #include "ui_HelpWindow.h"
@@ -21,7 +23,6 @@
 
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPixmap>
@@ -31,6 +32,7 @@
 #include <QToolButton>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tonvale {
@@ -334,12 +336,46 @@ void AppDelegate::filesAddedByDragAndDropWithNotification(const QString &name, c
         addDroppedFiles(userInfo);
 }
 
+namespace {
+
+// A file location that keeps every byte of the name (QUrl::fromLocalFile would not).
+QUrl exactLocation(const QString &path)
+{
+    return QUrl::fromEncoded(FileName::fileUrl(path));
+}
+
+// The open dialog lists names through Qt, which decodes them as UTF-8: a name with
+// other bytes comes back with U+FFFD and no longer leads to its file. True when the
+// folder holds such a file under the name shown.
+bool nameLostInDecoding(const QString &path)
+{
+    if (!path.contains(QChar::ReplacementCharacter) || FileSystem::exists(path))
+        return false;
+    const QString shown = path.section(QLatin1Char('/'), -1);
+    const QStringList names = FileSystem::entryNames(FileSystem::parentOf(path));
+    return std::any_of(names.begin(), names.end(), [&](const QString &name) {
+        return FileName::hasInvalidBytes(name) && FileName::forDisplay(name) == shown;
+    });
+}
+
+// The name the unopened-files alert shows for a location, with the reason when the
+// name itself is why the file cannot be opened.
+QString shownName(const QString &path)
+{
+    const QString name = FileName::forDisplay(path.section(QLatin1Char('/'), -1));
+    if (!nameLostInDecoding(path))
+        return name;
+    return name + AppDelegate::tr(" (its name is not valid UTF-8; drop the file on the window instead)");
+}
+
+} // namespace
+
 void AppDelegate::addDroppedFiles(const QVariantMap &userInfo)
 {
     QList<QUrl> locations;
     const QStringList paths = userInfo.value(NotificationCenter::filesKey).toStringList();
     for (const QString &path : paths)
-        locations.append(QUrl::fromLocalFile(path));
+        locations.append(exactLocation(path));
     addFiles(locations);
 }
 
@@ -364,8 +400,9 @@ void AppDelegate::startIntake(const QList<QUrl> &locations)
     QStringList paths;
     QStringList names;
     for (const QUrl &location : locations) {
-        paths.append(location.isLocalFile() ? location.toLocalFile() : location.toString());
-        names.append(location.fileName());
+        const QString path = location.isLocalFile() ? FileName::fromFileUrl(location.toEncoded()) : location.toString();
+        paths.append(path);
+        names.append(shownName(path));
     }
     intake_.start(paths, intakePipelineOptions(),
                   [this, names](IntakePipeline::File &&file) {
@@ -509,10 +546,8 @@ namespace {
 QList<QUrl> folderEntries(const QString &folder)
 {
     QList<QUrl> urls;
-    const QFileInfoList entries = QDir(folder).entryInfoList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo &entry : entries)
-        urls.append(QUrl::fromLocalFile(entry.absoluteFilePath()));
+    for (const QString &name : FileSystem::entryNames(folder))
+        urls.append(exactLocation(folder + QLatin1Char('/') + name));
     return urls;
 }
 
@@ -528,6 +563,7 @@ QString lastComplaint(const ExtractionReport::FailedJob &job)
 void AppDelegate::showExtractionReport(const ExtractionReport &report)
 {
     const QString folder = report.outputFolder;
+    const QString shownFolder = FileName::forDisplay(folder);
     const QString questions = questionsPrefix + supportAddress;
 
     // The report, not the flag, decides: a Cancel that came after the last converter
@@ -535,8 +571,8 @@ void AppDelegate::showExtractionReport(const ExtractionReport &report)
     if (report.cancelled) {
         // The runner removed the folder; only a folder left behind is worth a word.
         for (const ExtractionReport::FailedJob &failure : report.failedJobs) {
-            if (failure.filePath == folder && QFileInfo::exists(folder)) {
-                QMessageBox *alert = showAlert(tr("The folder of the cancelled extraction could not be removed:\n") + folder,
+            if (failure.filePath == folder && FileSystem::linkStatus(folder).entry) {
+                QMessageBox *alert = showAlert(tr("The folder of the cancelled extraction could not be removed:\n") + shownFolder,
                                                failure.reason + QStringLiteral("\n\n") + questions);
                 alert->setIcon(QMessageBox::Warning);
             }
@@ -546,25 +582,26 @@ void AppDelegate::showExtractionReport(const ExtractionReport &report)
 
     if (report.setupError) {
         QMessageBox *alert = showAlert(tr("No audio was extracted."),
-                                       *report.setupError + QStringLiteral("\n\n") + questions);
+                                       FileName::forDisplay(*report.setupError) + QStringLiteral("\n\n") + questions);
         alert->setIcon(QMessageBox::Warning);
         return;
     }
 
     QMessageBox *alert = nullptr;
     if (report.failedJobs.isEmpty()) {
-        alert = showAlert(extractedMessage + folder, questions);
+        alert = showAlert(extractedMessage + shownFolder, questions);
         alert->setIcon(QMessageBox::Information);
     } else {
         QStringList named;
         QStringList details;
         for (const ExtractionReport::FailedJob &failure : report.failedJobs) {
-            named.append(QFileInfo(failure.filePath).fileName() + QStringLiteral(": ") + lastComplaint(failure));
-            details.append(failure.filePath + QStringLiteral("\n") + failure.reason
+            named.append(FileName::forDisplay(failure.filePath.section(QLatin1Char('/'), -1)) + QStringLiteral(": ")
+                         + FileName::forDisplay(lastComplaint(failure)));
+            details.append(FileName::forDisplay(failure.filePath + QStringLiteral("\n") + failure.reason)
                            + (failure.lastErrorLines.isEmpty() ? QString()
                                                                : QStringLiteral("\n") + failure.lastErrorLines.join(QLatin1Char('\n'))));
         }
-        alert = showAlert(tr("%1 audio file(s) extracted to:\n").arg(report.writtenFiles.size()) + folder,
+        alert = showAlert(tr("%1 audio file(s) extracted to:\n").arg(report.writtenFiles.size()) + shownFolder,
                           tr("These file(s) could not be converted:\n") + named.join(QLatin1Char('\n'))
                               + QStringLiteral("\n\n") + questions);
         alert->setIcon(QMessageBox::Warning);
@@ -578,7 +615,7 @@ void AppDelegate::showExtractionReport(const ExtractionReport &report)
 
 void AppDelegate::revealExtractedFiles(const QList<QUrl> &files, const QString &outputFolderPath)
 {
-    fileManagerReveal_.showItems(files, QUrl::fromLocalFile(outputFolderPath));
+    fileManagerReveal_.showItems(files, exactLocation(outputFolderPath));
 }
 
 } // namespace tonvale

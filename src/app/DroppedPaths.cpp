@@ -2,9 +2,10 @@
 #include "app/DroppedPaths.h"
 
 #include "app/NotificationCenter.h"
+#include "tools/FileName.h"
+#include "tools/FileSystem.h"
 
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
 
@@ -28,17 +29,36 @@ void DroppedPaths::takeDrop(QDropEvent *event)
         post(collect(event->mimeData()));
 }
 
+namespace {
+
+// The locations as sent: a uri-list is percent-encoded bytes, which QMimeData::urls()
+// would decode as UTF-8, turning a Latin-1 name into one that does not exist.
+QList<QByteArray> sentLocations(const QMimeData *data)
+{
+    QList<QByteArray> locations;
+    if (data->hasFormat(QStringLiteral("text/uri-list"))) {
+        for (const QByteArray &line : data->data(QStringLiteral("text/uri-list")).split('\n')) {
+            const QByteArray location = line.trimmed();
+            if (!location.isEmpty() && !location.startsWith('#'))
+                locations.append(location);
+        }
+        return locations;
+    }
+    for (const QUrl &url : data->urls())
+        locations.append(url.toEncoded());
+    return locations;
+}
+
+} // namespace
+
 QStringList DroppedPaths::collect(const QMimeData *data)
 {
     QStringList paths;
     if (!data)
         return paths;
-    for (const QUrl &url : data->urls()) {
-        if (!url.isLocalFile())
-            continue;
-        const QString path = url.toLocalFile();
-        const QFileInfo info(path);
-        if (!info.exists() || info.isDir())
+    for (const QByteArray &location : sentLocations(data)) {
+        const QString path = FileName::fromFileUrl(location);
+        if (path.isEmpty() || !FileSystem::exists(path) || FileSystem::isDirectory(path))
             continue;
         paths.append(path);
     }

@@ -3,6 +3,8 @@
 // SIGINT/SIGTERM stop the converter and remove the folder.
 #include "CliProcess.h"
 #include "ExtractTestSupport.h"
+#include "tools/FileName.h"
+#include "tools/FileSystem.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -530,4 +532,37 @@ TEST_F(ExtractCommand, TracksChosenByNumberAndLanguageKeepTheirNumbers)
         EXPECT_TRUE(run.err.contains(QStringLiteral("Usage: tonvale-cli extract")));
     }
     EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("new"))));
+}
+
+TEST_F(ExtractCommand, NamesThatAreNotUtf8AreCarriedByteForByte)
+{
+    // A Latin-1 name, as old archives and shares hand them out: probed and extracted
+    // under its real bytes, outputs named from those bytes, JSON showing U+FFFD. The
+    // shell makes the bytes, so nothing of Tonvale's is involved in passing them.
+    const QString script = QStringLiteral(
+        "name=$(printf 'caf\\351 latin1.mkv')\n"
+        "cp \"$1\" \"$name\" || exit 99\n"
+        "\"$2\" probe \"$name\" > probe.json || exit 98\n"
+        "exec \"$2\" extract --output out \"$name\"\n");
+    QProcess shell;
+    shell.setWorkingDirectory(dir_.path());
+    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, QStringLiteral("sh"),
+                                            fixture(QStringLiteral("trip-a/Trip.mkv")), QStringLiteral(TONVALE_TEST_CLI)});
+    const CliOutput run = waitForCli(shell);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+
+    const QByteArray folder = QFile::encodeName(out()) + '/';
+    EXPECT_EQ(run.out, folder + "caf\xe9 latin1 1.aac\n" + folder + "caf\xe9 latin1 2.ac3\n");
+    EXPECT_EQ(tonvale::FileSystem::entryNames(out()),
+              QStringList({tonvale::FileName::fromBytes("caf\xe9 latin1 1.aac"),
+                           tonvale::FileName::fromBytes("caf\xe9 latin1 2.ac3")}));
+    EXPECT_TRUE(tonvale::FileSystem::exists(dir_.path() + QLatin1Char('/') + tonvale::FileName::fromBytes("caf\xe9 latin1.mkv")));
+
+    QFile probe(dir_.filePath(QStringLiteral("probe.json")));
+    ASSERT_TRUE(probe.open(QIODevice::ReadOnly));
+    const QJsonObject line = QJsonDocument::fromJson(probe.readAll()).object();
+    EXPECT_EQ(line.value(QStringLiteral("file")).toString(), QStringLiteral("caf\uFFFD latin1.mkv"));
+    EXPECT_TRUE(line.value(QStringLiteral("taken")).toBool());
+    const QJsonObject row = line.value(QStringLiteral("row")).toObject();
+    EXPECT_EQ(row.value(QStringLiteral("fileName")).toString(), QStringLiteral("caf\uFFFD latin1.mkv"));
 }

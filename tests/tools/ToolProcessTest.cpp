@@ -1,12 +1,17 @@
 // The process layer's outcomes, driven by small shell scripts standing in for the tools.
 #include "tools/ToolProcess.h"
 
+#include "tools/FileName.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 #include <thread>
 
 using namespace tonvale;
@@ -18,12 +23,12 @@ class FakeTools : public ::testing::Test {
 protected:
     QString script(const QString &name, const QByteArray &body)
     {
-        const QString path = dir_.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\n" + body + "\n");
-        file.close();
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // Written through the exact bytes of the name, which may not be valid UTF-8.
+        const QString path = dir_.path() + QLatin1Char('/') + name;
+        const int fd = ::open(FileName::bytes(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0700);
+        const QByteArray text = "#!/bin/sh\n" + body + "\n";
+        EXPECT_EQ(::write(fd, text.constData(), size_t(text.size())), ssize_t(text.size()));
+        ::close(fd);
         return path;
     }
 
@@ -168,20 +173,51 @@ TEST_F(FakeTools, StandardErrorArrivesInChunksWhileTheToolRuns)
 
 TEST_F(FakeTools, ArgumentsReachTheToolUntouched)
 {
-    // No shell in between: spaces, quotes, newlines, non-ASCII and leading dashes stay one argument each.
+    // No shell in between: spaces, quotes, newlines, non-ASCII and leading dashes stay
+    // one argument each, and a name that is not valid UTF-8 (Latin-1 bytes, stray
+    // continuation bytes) arrives byte for byte, as does a program with such a name.
     const QStringList arguments = {QStringLiteral("-v"), QStringLiteral("a b"), QStringLiteral("it's \"quoted\""),
                                    QStringLiteral("line\nbreak"), QStringLiteral("Grüße ☃"), QStringLiteral("$(rm -rf x)"),
-                                   QString()};
+                                   QString(), FileName::fromBytes("caf\xe9 \x80\xff.mkv")};
     ToolRequest request;
-    request.program = script(QStringLiteral("args"), "for a in \"$@\"; do printf '%s\\0' \"$a\"; done");
+    request.program = script(FileName::fromBytes("args \xe9"), "for a in \"$@\"; do printf '%s\\0' \"$a\"; done");
     request.arguments = arguments;
     const ToolResult result = ToolProcess::run(request);
-    ASSERT_TRUE(result.succeeded());
-    QStringList received;
-    for (const QByteArray &part : result.standardOutput.split('\0'))
-        received << QString::fromUtf8(part);
+    ASSERT_TRUE(result.succeeded()) << result.errorText.toStdString();
+    QList<QByteArray> expected;
+    for (const QString &argument : arguments)
+        expected << FileName::bytes(argument);
+    QList<QByteArray> received = result.standardOutput.split('\0');
     received.removeLast(); // after the final separator
-    EXPECT_EQ(received, arguments);
+    EXPECT_EQ(received, expected);
+}
+
+TEST_F(FakeTools, NothingOfTheCallerLeaksIntoTheTool)
+{
+    // A descriptor the caller opened without close-on-exec, and a signal it ignores,
+    // must not reach the tool: the tool sees only its three standard streams and
+    // default signal handling.
+    QFile open(dir_.filePath(QStringLiteral("held")));
+    ASSERT_TRUE(open.open(QIODevice::WriteOnly));
+    const int held = ::dup(open.handle()); // dup clears close-on-exec
+    struct sigaction ignore {}, saved {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &saved);
+    ToolRequest listing;
+    listing.program = QStringLiteral("/bin/ls");
+    listing.arguments = {QStringLiteral("/proc/self/fd")}; // ls's own listing is the fourth
+    ToolRequest status;
+    status.program = QStringLiteral("/bin/grep");
+    status.arguments = {QStringLiteral("SigIgn"), QStringLiteral("/proc/self/status")};
+    const ToolResult fds = ToolProcess::run(listing);
+    const ToolResult signals = ToolProcess::run(status);
+    ::sigaction(SIGPIPE, &saved, nullptr);
+    ::close(held);
+    ASSERT_TRUE(fds.succeeded() && signals.succeeded());
+    EXPECT_EQ(fds.standardOutput.split('\n'), QList<QByteArray>({"0", "1", "2", "3", ""}));
+    const QByteArray line = signals.standardOutput.trimmed();
+    const quint64 ignored = line.mid(line.indexOf(':') + 1).trimmed().toULongLong(nullptr, 16);
+    EXPECT_EQ(ignored & (quint64(1) << (SIGPIPE - 1)), 0u) << "SIGPIPE must be back to its default";
 }
 
 TEST_F(FakeTools, TimeLimitAndCancelStopTheWholeProcessGroup)
