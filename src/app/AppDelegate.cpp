@@ -5,6 +5,7 @@
 #include "app/DragAndDropFilesInNSImageView.h"
 #include "app/DragAndDropFilesInNSScrollView.h"
 #include "app/NotificationCenter.h"
+#include "app/OpenPanel.h"
 #include "app/LanguageFilter.h"
 #include "app/Preferences.h"
 #include "app/TrackPane.h"
@@ -264,10 +265,7 @@ void AppDelegate::showOpenPanel()
 {
     if (openPanel_)
         return;
-    auto *panel = new QFileDialog(window_.get(), tr("Add Media Files"));
-    panel->setFileMode(QFileDialog::ExistingFiles);
-    panel->setAcceptMode(QFileDialog::AcceptOpen);
-    panel->setWindowModality(Qt::WindowModal);
+    auto *panel = new OpenPanel(window_.get());
     panel->setAttribute(Qt::WA_DeleteOnClose);
     connect(panel, &QFileDialog::finished, this, [this, panel](int result) {
         if (result == QDialog::Accepted)
@@ -344,26 +342,12 @@ QUrl exactLocation(const QString &path)
     return QUrl::fromEncoded(FileName::fileUrl(path));
 }
 
-// The open dialog lists names through Qt, which decodes them as UTF-8: a name with
-// other bytes comes back with U+FFFD and no longer leads to its file. True when the
-// folder holds such a file under the name shown.
-bool nameLostInDecoding(const QString &path)
-{
-    if (!path.contains(QChar::ReplacementCharacter) || FileSystem::exists(path))
-        return false;
-    const QString shown = path.section(QLatin1Char('/'), -1);
-    const QStringList names = FileSystem::entryNames(FileSystem::parentOf(path));
-    return std::any_of(names.begin(), names.end(), [&](const QString &name) {
-        return FileName::hasInvalidBytes(name) && FileName::forDisplay(name) == shown;
-    });
-}
-
 // The name the unopened-files alert shows for a location, with the reason when the
 // name itself is why the file cannot be opened.
 QString shownName(const QString &path)
 {
     const QString name = FileName::forDisplay(path.section(QLatin1Char('/'), -1));
-    if (!nameLostInDecoding(path))
+    if (!OpenPanel::nameLostInDecoding(path))
         return name;
     return name + AppDelegate::tr(" (its name is not valid UTF-8; drop the file on the window instead)");
 }

@@ -8,6 +8,8 @@
 #include "app/NotificationCenter.h"
 #include "app/SheetDialog.h"
 #include "app/Snapshot.h"
+#include "tools/FileName.h"
+#include "tools/FileSystem.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,6 +31,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+#include <unistd.h>
 
 namespace tonvale {
 
@@ -181,6 +186,31 @@ void AppDelegateTest::openPanelCompletionAddsChosenFilesInOrder()
     QVERIFY(finished.wait(intakeWaitMs));
     QCOMPARE(fileNamesOfRows(), (QStringList{QStringLiteral("theora.ogv"), QStringLiteral("audio-only.mp3"),
                                              QStringLiteral("video-no-audio.mp4")}));
+}
+
+void AppDelegateTest::openPanelRefusesANameThatIsNotUtf8WithItsReason()
+{
+    // Qt's file dialog shows a Latin-1 name with U+FFFD and cannot hand back its bytes.
+    // Chosen, it is refused with the real reason, not Qt's "File not found".
+    const QString ordinary = copyFixture(*scratch_, QStringLiteral("audio-only.mp3"), QStringLiteral("song.mp3"));
+    const QString latin = scratch_->path() + QLatin1Char('/') + FileName::fromBytes("chanson \xe9t\xe9.mp3");
+    QVERIFY(::link(FileName::bytes(ordinary).constData(), FileName::bytes(latin).constData()) == 0);
+    // Qt's own removal of the scratch folder cannot name this file.
+    const auto removeLatin = qScopeGuard([&] { FileSystem::removeEntry(latin); });
+
+    QSignalSpy finished(delegate_.get(), &AppDelegate::intakeFinished);
+    actionNamed(delegate_.get(), "openMenuAction")->trigger();
+    QPointer<QFileDialog> panel = delegate_->openPanel();
+    QVERIFY(panel);
+    panel->setDirectory(scratch_->path());
+    panel->selectFile(QStringLiteral("chanson \uFFFDt\uFFFD.mp3"));
+    static_cast<QDialog *>(panel.data())->accept();
+    QVERIFY(finished.wait(intakeWaitMs));
+    QCOMPARE(fileNamesOfRows(), QStringList());
+    QCOMPARE(finished.first().first().toStringList(),
+             QStringList{QStringLiteral("chanson \uFFFDt\uFFFD.mp3 (its name is not valid UTF-8; drop the file on the window instead)")});
+    QVERIFY(delegate_->currentAlert());
+    QVERIFY(delegate_->currentAlert()->informativeText().contains(QStringLiteral("its name is not valid UTF-8")));
 }
 
 void AppDelegateTest::refusedFilesAreNamedInOneAlertAfterTheSheetCloses()

@@ -20,6 +20,7 @@ private Q_SLOTS:
     void dropsOnBothViewsTakeFilesInOrderAndSkipFolders();
     void dropOfOnlyFoldersOpensAndClosesTheSheetQuietly();
     void openPanelCompletionAddsChosenFilesInOrder();
+    void openPanelRefusesANameThatIsNotUtf8WithItsReason();
     void refusedFilesAreNamedInOneAlertAfterTheSheetCloses();
     void barMovesOnlyForTakenFiles();
     void sameFileTwiceGivesTwoIdenticalRows();

@@ -2,10 +2,13 @@
 // shell wrapper where a test needs a slow or failing converter).
 #include "SaveFlowTest.h"
 
+#include "app/DroppedPaths.h"
 #include "app/FileManagerReveal.h"
 #include "app/Preferences.h"
 #include "app/SavePanel.h"
 #include "app/SheetDialog.h"
+#include "tools/FileName.h"
+#include "tools/FileSystem.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -21,12 +24,17 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QScopeGuard>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <iostream>
 #include <sstream>
@@ -692,6 +700,45 @@ void SaveFlowTest::closingTheApplicationStopsEveryRunningConverter()
     delegate_.reset();
     QCOMPARE(processesMentioning(folder), QStringList());
     QVERIFY(!QFileInfo::exists(folder));
+}
+
+void SaveFlowTest::namesThatAreNotUtf8AreKeptFromDropToOutputs()
+{
+    // A Latin-1 name dropped from a file manager arrives percent-encoded byte for byte;
+    // the row shows U+FFFD, and the outputs carry the real bytes of the base name.
+    QFile source(fixture(QStringLiteral("mkv-h264-aac-ac3-subs.mkv")));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QByteArray media = source.readAll();
+    const QString input = scratch_->path() + QLatin1Char('/') + FileName::fromBytes("caf\xe9 latin1.mkv");
+    const int fd = ::open(FileName::bytes(input).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    // Qt's own removal of the scratch folder cannot name these files.
+    const auto removeLatin = qScopeGuard([&] {
+        FileSystem::removeEntry(input);
+        FileSystem::removeTree(scratch_->filePath(QStringLiteral("Out")));
+    });
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, media.constData(), size_t(media.size())), ssize_t(media.size()));
+    ::close(fd);
+
+    QSignalSpy finished(delegate_.get(), &AppDelegate::intakeFinished);
+    QMimeData drop;
+    drop.setData(QStringLiteral("text/uri-list"), "file://" + QFile::encodeName(scratch_->path()) + "/caf%E9%20latin1.mkv\r\n");
+    DroppedPaths::post(DroppedPaths::collect(&drop)); // what a drop on either view does
+    QVERIFY(finished.wait(intakeWaitMs));
+    QCOMPARE(finished.first().first().toStringList(), QStringList());
+    QCOMPARE(fileNamesOfRows(), QStringList{input});
+    QCOMPARE(delegate_->fileListArrayController()->arrangedObjects().first().fileName, QStringLiteral("caf\uFFFD latin1.mkv"));
+
+    const QString folder = chooseFolder(QStringLiteral("Out"));
+    const auto report = waitForRun();
+    QVERIFY(report);
+    QVERIFY(report->succeeded());
+    const QStringList written{FileName::fromBytes("caf\xe9 latin1 1.aac"), FileName::fromBytes("caf\xe9 latin1 2.ac3")};
+    QCOMPARE(FileSystem::entryNames(folder), written);
+    QCOMPARE(report->writtenFiles, (QStringList{folder + QLatin1Char('/') + written[0], folder + QLatin1Char('/') + written[1]}));
+    QVERIFY(FileSystem::status(input).entry && FileSystem::status(input).entry->size == media.size());
+    QVERIFY(delegate_->currentAlert());
+    QVERIFY(!delegate_->currentAlert()->text().contains(QChar(0xDCE9)));
 }
 
 } // namespace tonvale

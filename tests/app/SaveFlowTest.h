@@ -42,6 +42,7 @@ private Q_SLOTS:
     void cancelStopsEveryRunningConverter();
     void reportUnderParallelJobsKeepsJobOrder();
     void closingTheApplicationStopsEveryRunningConverter();
+    void namesThatAreNotUtf8AreKeptFromDropToOutputs();
 
 private:
     void intake(const QStringList &paths);

@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -544,6 +545,11 @@ TEST_F(ExtractCommand, NamesThatAreNotUtf8AreCarriedByteForByte)
         "cp \"$1\" \"$name\" || exit 99\n"
         "\"$2\" probe \"$name\" > probe.json || exit 98\n"
         "exec \"$2\" extract --output out \"$name\"\n");
+    // Qt's own removal of the test folder cannot name these files.
+    const auto removeLatin = qScopeGuard([&] {
+        for (const QString &name : tonvale::FileSystem::entryNames(dir_.path()))
+            tonvale::FileSystem::removeTree(dir_.path() + QLatin1Char('/') + name);
+    });
     QProcess shell;
     shell.setWorkingDirectory(dir_.path());
     shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, QStringLiteral("sh"),

@@ -1,0 +1,43 @@
+// An open panel that lets names lost in decoding through to the intake.
+#include "app/OpenPanel.h"
+
+#include "tools/FileName.h"
+#include "tools/FileSystem.h"
+
+#include <algorithm>
+
+namespace tonvale {
+
+OpenPanel::OpenPanel(QWidget *window) : QFileDialog(window, tr("Add Media Files"))
+{
+    setFileMode(QFileDialog::ExistingFiles);
+    setAcceptMode(QFileDialog::AcceptOpen);
+    setWindowModality(Qt::WindowModal);
+}
+
+bool OpenPanel::nameLostInDecoding(const QString &path)
+{
+    if (!path.contains(QChar::ReplacementCharacter) || FileSystem::exists(path))
+        return false;
+    const QString shown = path.section(QLatin1Char('/'), -1);
+    const QStringList names = FileSystem::entryNames(FileSystem::parentOf(path));
+    return std::any_of(names.begin(), names.end(), [&](const QString &name) {
+        return FileName::hasInvalidBytes(name) && FileName::forDisplay(name) == shown;
+    });
+}
+
+void OpenPanel::accept()
+{
+    const QStringList chosen = selectedFiles();
+    const bool anyLost = std::any_of(chosen.begin(), chosen.end(), &OpenPanel::nameLostInDecoding);
+    const bool restExist = std::all_of(chosen.begin(), chosen.end(), [](const QString &path) {
+        return nameLostInDecoding(path) || (FileSystem::exists(path) && !FileSystem::isDirectory(path));
+    });
+    if (anyLost && restExist) {
+        QDialog::accept(); // the intake names each lost name with its reason
+        return;
+    }
+    QFileDialog::accept();
+}
+
+} // namespace tonvale
