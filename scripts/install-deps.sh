@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth jq
   dbus
+  util-linux
   desktop-file-utils appstream
   dpkg-dev file lintian man-db zsh
 )

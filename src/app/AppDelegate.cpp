@@ -544,6 +544,19 @@ QString lastComplaint(const ExtractionReport::FailedJob &job)
 
 } // namespace
 
+// Below the failed files: nothing of them is in the folder, or which incomplete files
+// could not be removed from it.
+QString AppDelegate::notWrittenText(const QStringList &leftBehind)
+{
+    if (leftBehind.isEmpty())
+        return tr("The tracks of these file(s) were not written.");
+    QStringList names;
+    for (const QString &left : leftBehind)
+        names.append(FileName::forDisplay(left.section(QLatin1Char('/'), -1)));
+    return tr("The tracks of these file(s) were not written; these incomplete file(s) could not be removed:\n")
+        + names.join(QLatin1Char('\n'));
+}
+
 void AppDelegate::showExtractionReport(const ExtractionReport &report)
 {
     const QString folder = report.outputFolder;
@@ -578,16 +591,18 @@ void AppDelegate::showExtractionReport(const ExtractionReport &report)
     } else {
         QStringList named;
         QStringList details;
+        QStringList leftBehind;
         for (const ExtractionReport::FailedJob &failure : report.failedJobs) {
             named.append(FileName::forDisplay(failure.filePath.section(QLatin1Char('/'), -1)) + QStringLiteral(": ")
                          + FileName::forDisplay(lastComplaint(failure)));
+            leftBehind.append(failure.leftBehind);
             details.append(FileName::forDisplay(failure.filePath + QStringLiteral("\n") + failure.reason)
                            + (failure.lastErrorLines.isEmpty() ? QString()
                                                                : QStringLiteral("\n") + failure.lastErrorLines.join(QLatin1Char('\n'))));
         }
         alert = showAlert(tr("%1 audio file(s) extracted to:\n").arg(report.writtenFiles.size()) + shownFolder,
                           tr("These file(s) could not be converted:\n") + named.join(QLatin1Char('\n'))
-                              + QStringLiteral("\n\n") + questions);
+                              + QStringLiteral("\n") + notWrittenText(leftBehind) + QStringLiteral("\n\n") + questions);
         alert->setIcon(QMessageBox::Warning);
         alert->setDetailedText(details.join(QStringLiteral("\n\n")));
     }

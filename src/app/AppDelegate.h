@@ -148,10 +148,12 @@ public:
     void startExtraction(const QList<ExtractionJob> &jobs, const QString &outputFolderPath);
     // Success: the alert naming the folder with "OK" and "Show in Finder". Some jobs
     // failed: an alert with the count of written files and each failed input with the
-    // converter's last complaint, also offering "Show in Finder". A run that could
-    // not start: a warning with the reason. Cancelled: nothing (the runner removed
-    // the folder), unless the folder could not be removed.
+    // converter's last complaint, then that their tracks were not written (naming any
+    // incomplete file that could not be removed), also offering "Show in Finder". A
+    // run that could not start: a warning with the reason. Cancelled: nothing (the
+    // runner removed the folder), unless the folder could not be removed.
     void showExtractionReport(const ExtractionReport &report);
+    static QString notWrittenText(const QStringList &leftBehind);
     // Shows `files` selected in the file manager, or the folder when there are none.
     void revealExtractedFiles(const QList<QUrl> &files, const QString &outputFolderPath);
 

@@ -370,8 +370,22 @@ private:
             for (const QString &line : failed.lastErrorLines)
                 std::cerr << "  " << FileName::bytes(line).toStdString() << '\n';
             std::cerr << std::flush;
+            sayNotWritten(failed);
         }
         return refused_ || !report.succeeded() ? 1 : 0;
+    }
+
+    // Below a failure's own lines, which scripts read as they are: none of the file's
+    // tracks is in the folder, or which incomplete ones could not be removed.
+    static void sayNotWritten(const ExtractionReport::FailedJob &failed)
+    {
+        if (failed.leftBehind.isEmpty()) {
+            say(QStringLiteral("%1: its tracks were not written").arg(failed.filePath));
+            return;
+        }
+        for (const QString &left : failed.leftBehind)
+            say(QStringLiteral("%1: its tracks were not written; the incomplete %2 could not be removed")
+                    .arg(failed.filePath, left));
     }
 
     int reportInterrupt(const ExtractionReport &report) const

@@ -16,13 +16,17 @@ struct ExtractionReport {
         QString filePath;           // the input of the job
         QString reason;             // a sentence for people
         QStringList lastErrorLines; // the converter's last complaints, oldest first
+        // The job's outputs, whole or cut short, are removed when it fails, so that
+        // none passes for a good file; these are the ones that could not be (still in
+        // the folder, incomplete), in track order. Empty: nothing of the job is left.
+        QStringList leftBehind{};
     };
 
     QString outputFolder;
     bool cancelled = false;           // the user cancelled; the output folder was removed
     std::optional<QString> setupError; // the run stopped before any job (no converter, folder not made)
     QStringList writtenFiles;          // full paths of the outputs of jobs that succeeded, in job and track order
-    QList<FailedJob> failedJobs;       // in job order
+    QList<FailedJob> failedJobs;       // in job order; none of a failed job's tracks counts as written
 
     // True when the run was not cancelled, started, and every job succeeded.
     bool succeeded() const;

@@ -1,6 +1,7 @@
 // The job loop, run by up to N workers: converter runs through ToolProcess, progress
-// from their standard error, and a report judged by exit status and the outputs
-// actually written, assembled in job order.
+// from their standard error, and a report judged by exit status, the converter's word
+// on writing and the outputs actually written, assembled in job order. A failed job
+// leaves none of its outputs.
 #include "extract/ExtractionRunner.h"
 
 #include "extract/OutputFolder.h"
@@ -9,8 +10,10 @@
 #include "tools/Resources.h"
 #include "tools/ToolProcess.h"
 
+#include <QRegularExpression>
 #include <QThread>
 
+#include <algorithm>
 #include <thread>
 
 namespace tonvale {
@@ -22,6 +25,20 @@ using namespace std::chrono_literals;
 // The converter is given this long to stop after a cancel before it is killed, so
 // that it is gone within a second.
 constexpr auto terminateGrace = 700ms;
+
+// Whether the converter said that it could not finish an output file. It says so when
+// the disk fills up (or a file-size limit is reached) while it writes the end of a
+// file, and still exits with status 0, leaving a file cut short.
+bool saidWriteFailed(const QByteArray &standardError)
+{
+    static const QRegularExpression lineBreaks(QStringLiteral("[\r\n]"));
+    const QStringList lines = QString::fromUtf8(standardError).split(lineBreaks, Qt::SkipEmptyParts);
+    return std::any_of(lines.begin(), lines.end(), [](const QString &line) {
+        const QString trimmed = line.trimmed();
+        return trimmed.startsWith(QLatin1StringView("Error writing trailer of "))
+            || trimmed.startsWith(QLatin1StringView("Error closing file "));
+    });
+}
 
 std::optional<QString> judge(const ToolResult &result, const ExtractionJob &job)
 {
@@ -40,6 +57,8 @@ std::optional<QString> judge(const ToolResult &result, const ExtractionJob &job)
     }
     if (result.exitCode != 0)
         return QStringLiteral("The converter exited with status %1.").arg(result.exitCode);
+    if (saidWriteFailed(result.standardErrorTail))
+        return QStringLiteral("The converter could not finish writing its output.");
     for (const QString &output : job.outputPaths) {
         const FileSystem::Lookup found = FileSystem::status(output);
         if (!found.entry || found.entry->kind != FileSystem::Entry::Kind::File)
@@ -48,6 +67,20 @@ std::optional<QString> judge(const ToolResult &result, const ExtractionJob &job)
             return QStringLiteral("The converter left \"%1\" empty.").arg(output);
     }
     return std::nullopt;
+}
+
+// A failed job's outputs go, complete ones too: a track cut short by a full disk or a
+// killed converter looks like a good file, and a job is written whole or not at all.
+// The folder was made for this run and the job's names are its own, so nothing else
+// can be at these paths. Returns the outputs that are still there.
+QStringList removeOutputs(const ExtractionJob &job)
+{
+    QStringList left;
+    for (const QString &output : job.outputPaths) {
+        if (FileSystem::linkStatus(output).entry && !FileSystem::removeEntry(output))
+            left.append(output);
+    }
+    return left;
 }
 
 } // namespace
@@ -240,7 +273,8 @@ ExtractionRunner::JobOutcome ExtractionRunner::runJob(const QString &creator, co
     if (const auto reason = judge(result, job)) {
         const bool cutAtFront = result.standardErrorTail.size() >= ToolProcess::errorTailBytes;
         outcome.failure = ExtractionReport::FailedJob{
-            job.filePath, *reason, ExtractionReport::lastErrorLines(result.standardErrorTail, cutAtFront)};
+            job.filePath, *reason, ExtractionReport::lastErrorLines(result.standardErrorTail, cutAtFront),
+            removeOutputs(job)};
     } else if (result.outcome == ToolResult::Outcome::Finished) {
         outcome.writtenFiles = job.outputPaths;
     }

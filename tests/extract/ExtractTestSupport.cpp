@@ -14,6 +14,8 @@
 #include <csignal>
 #include <iostream>
 
+#include <unistd.h>
+
 namespace tonvale::test {
 
 CapturedOutput::CapturedOutput() : previous_(std::cout.rdbuf(buffer_.rdbuf())) {}
@@ -81,6 +83,25 @@ QStringList linesOf(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QStringList obeyingPermissions()
+{
+    if (::geteuid() != 0)
+        return {};
+    // Dropped from the inheritable and the bounding set, root's programs do not get
+    // them back when they start.
+    const QString overriding = QStringLiteral("-dac_override,-dac_read_search,-fowner,-linux_immutable");
+    return {QStringLiteral("setpriv"), QStringLiteral("--inh-caps=") + overriding,
+            QStringLiteral("--bounding-set=") + overriding, QStringLiteral("--")};
+}
+
+QByteArray obeyingPermissionsInScript()
+{
+    QByteArray words;
+    for (const QString &word : obeyingPermissions())
+        words += word.toUtf8() + ' ';
+    return words;
 }
 
 QString realFfmpeg()
@@ -169,6 +190,8 @@ RunOutcome runExtraction(const QList<ExtractionJob> &jobs, const QString &output
     };
     QObject::connect(&runner, &ExtractionRunner::progressChanged, &loop, [&](double value) {
         outcome.progress.append(value);
+        if (control.onProgress)
+            control.onProgress(value);
         if (control.cancelWhen && control.cancelWhen(value))
             cancelNow();
     });

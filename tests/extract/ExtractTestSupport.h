@@ -74,6 +74,13 @@ QByteArray quoted(const QString &path);
 bool processExists(const QString &pidFile);
 // The same for a process id given as text.
 bool processIdExists(const QString &pid);
+// The command words that run a program with file permission bits applying to it,
+// also when the tests run as root (who otherwise ignores them): setpriv without the
+// capabilities that override them. Empty for any other user.
+QStringList obeyingPermissions();
+// The same as words for a shell script, each followed by a space.
+QByteArray obeyingPermissionsInScript();
+
 QString realFfmpeg();
 QString realFfprobe();
 
@@ -97,6 +104,7 @@ struct RunOutcome {
 struct RunControl {
     bool cancelAtStart = false;                 // cancel() right after start()
     std::function<bool(double)> cancelWhen;     // cancel() at the first progress value it accepts
+    std::function<void(double)> onProgress;     // called with every progress value
     int timeLimitMs = 60000;
     int jobsAtOnce = 1;
 };

@@ -190,6 +190,12 @@ TEST_F(ExtractionRunnerTest, FailedConvertersAreReportedWithTheirComplaint)
     const auto &complained = report.failedJobs.at(2);
     EXPECT_EQ(complained.filePath, fixture(QStringLiteral("eac3.mkv")));
     EXPECT_EQ(complained.reason, QStringLiteral("The converter exited with status 1."));
+
+    // Only the jobs that succeeded left files: the cut-short output and the whole one
+    // whose converter complained are gone.
+    EXPECT_EQ(entries(out()), QStringList({QStringLiteral("ac3 1.ac3"), QStringLiteral("mp2 1.mp2")}));
+    for (const auto &failed : report.failedJobs)
+        EXPECT_TRUE(failed.leftBehind.isEmpty());
 }
 
 TEST_F(ExtractionRunnerTest, ConverterThatWritesNothingOrOnlyProgressFails)
