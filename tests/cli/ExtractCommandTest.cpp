@@ -202,9 +202,11 @@ TEST_F(ExtractCommand, DryRunPrintsTheExactArgumentsAndTouchesNothing)
 TEST_F(ExtractCommand, FailedConvertersMakeExitOneAndAreNamed)
 {
     FakeResources resources;
-    // The real converter, except for one input whose run ends in a complaint.
+    // The real converter, except for one input whose run writes part of its output
+    // and ends in a complaint.
     resources.script(QStringLiteral("creator"),
-                     "case \"$2\" in *mp2*) printf 'size=  1kB time=00:00:00.50 bitrate=1\\r' >&2;"
+                     "for last; do :; done\n"
+                     "case \"$2\" in *mp2*) printf 'partial' > \"$last\"; printf 'size=  1kB time=00:00:00.50 bitrate=1\\r' >&2;"
                      " echo 'Error while opening encoder for output stream' >&2; exit 1;; esac\nexec "
                      + quoted(realFfmpeg()) + " \"$@\"");
     const CliRun run = runCli({QStringLiteral("-o"), out(), fixture(QStringLiteral("ac3.mkv")), fixture(QStringLiteral("mp2.mkv")),
@@ -216,6 +218,16 @@ TEST_F(ExtractCommand, FailedConvertersMakeExitOneAndAreNamed)
                                  + QStringLiteral(": The converter exited with status 1.")))
         << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("  Error while opening encoder for output stream\n")));
+    // The failure's own lines come first as they always did; the next says that
+    // nothing of the file is in the folder, which holds only the other files' tracks.
+    const QString mp2 = fixture(QStringLiteral("mp2.mkv"));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("tonvale-cli extract: failed ") + mp2
+                                 + QStringLiteral(": The converter exited with status 1.\n"
+                                                  "  Error while opening encoder for output stream\n"
+                                                  "tonvale-cli extract: ") + mp2
+                                 + QStringLiteral(": its tracks were not written\n")))
+        << run.err.toStdString();
+    EXPECT_EQ(QDir(out()).entryList(QDir::Files, QDir::Name), QStringList({QStringLiteral("ac3 1.ac3"), QStringLiteral("eac3 1.eac3")}));
 
     FakeResources noConverter;
     const CliRun missing = runCli({QStringLiteral("-o"), dir_.filePath(QStringLiteral("other")), fixture(QStringLiteral("ac3.mkv"))},
@@ -224,6 +236,59 @@ TEST_F(ExtractCommand, FailedConvertersMakeExitOneAndAreNamed)
     EXPECT_TRUE(missing.err.contains(QStringLiteral("\"creator\" was not found")));
     EXPECT_TRUE(missing.out.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("other"))));
+}
+
+TEST_F(ExtractCommand, FolderMadeReadOnlyMidRunNamesWhatCouldNotBeRemoved)
+{
+    FakeResources resources;
+    const QString started = dir_.filePath(QStringLiteral("started"));
+    const QString go = dir_.filePath(QStringLiteral("go"));
+    // The second input's converter writes part of its output, then waits until the
+    // folder has turned read-only before it fails; the others are the real converter.
+    resources.script(QStringLiteral("creator"),
+                     "for last; do :; done\n"
+                     "case \"$2\" in *mp2*) printf 'partial' > \"$last\"; touch " + quoted(started) + "\n"
+                     "  while [ ! -e " + quoted(go) + " ]; do sleep 0.02; done\n"
+                     "  echo \"$last: Read-only file system\" >&2; exit 1;; esac\nexec "
+                     + quoted(realFfmpeg()) + " \"$@\"");
+    // tonvale-cli and its converters obey permission bits, also when the tests run as root.
+    QStringList command = obeyingPermissions()
+        + QStringList{QStringLiteral(TONVALE_TEST_CLI), QStringLiteral("extract"), QStringLiteral("-o"), out(),
+                      fixture(QStringLiteral("ac3.mkv")), fixture(QStringLiteral("mp2.mkv")), fixture(QStringLiteral("eac3.mkv"))};
+    QProcess process;
+    process.setProgram(command.takeFirst());
+    process.setArguments(command);
+    process.setProcessEnvironment(resources.environment());
+    process.start();
+    ASSERT_TRUE(process.waitForStarted());
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(started) && waited.elapsed() < 60000)
+        QThread::msleep(20);
+    ASSERT_TRUE(QFile::exists(started));
+    ASSERT_TRUE(QFile::setPermissions(out(), QFile::ReadOwner | QFile::ExeOwner));
+    QFile(go).open(QIODevice::WriteOnly);
+    const CliRun run = finish(process);
+    const QStringList left = QDir(out()).entryList(QDir::Files, QDir::Name);
+    QFile::setPermissions(out(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringList{out() + QStringLiteral("/ac3 1.ac3")});
+    // The partial file could not go: it is named as incomplete. The last converter
+    // could not make its file at all, so nothing of that input is there.
+    const QString mp2 = fixture(QStringLiteral("mp2.mkv"));
+    const QString eac3 = fixture(QStringLiteral("eac3.mkv"));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("tonvale-cli extract: failed ") + mp2
+                                 + QStringLiteral(": The converter exited with status 1.\n  ") + out()
+                                 + QStringLiteral("/mp2 1.mp2: Read-only file system\ntonvale-cli extract: ") + mp2
+                                 + QStringLiteral(": its tracks were not written; the incomplete ") + out()
+                                 + QStringLiteral("/mp2 1.mp2 could not be removed\n")))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("tonvale-cli extract: failed ") + eac3
+                                 + QStringLiteral(": The converter exited with status 1.\n")));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("tonvale-cli extract: ") + eac3 + QStringLiteral(": its tracks were not written\n")));
+    EXPECT_EQ(left, QStringList({QStringLiteral("ac3 1.ac3"), QStringLiteral("mp2 1.mp2")}));
+    EXPECT_TRUE(sameAudio(fixture(QStringLiteral("ac3.mkv")), QStringLiteral("0:0"), out() + QStringLiteral("/ac3 1.ac3")));
 }
 
 TEST_F(ExtractCommand, InterruptStopsTheConverterAndRemovesTheFolder)
