@@ -467,7 +467,8 @@ void SaveFlowTest::failedJobIsNamedWithTheConverterComplaint()
     QCOMPARE(alert->text(), QStringLiteral("1 audio file(s) extracted to:\n") + folder);
     QCOMPARE(alert->informativeText(),
              QStringLiteral("These file(s) could not be converted:\n"
-                            "refused.mp3: refused.mp3: Invalid data found when processing input\n\n"
+                            "refused.mp3: refused.mp3: Invalid data found when processing input\n"
+                            "The tracks of these file(s) were not written.\n\n"
                             "Questions?: support@tonvale.org"));
     QVERIFY(alert->detailedText().contains(bad));
     QVERIFY(alert->detailedText().contains(QStringLiteral("Stream #0:0: some detail")));
@@ -478,6 +479,49 @@ void SaveFlowTest::failedJobIsNamedWithTheConverterComplaint()
     show->click();
     QTRY_COMPARE_WITH_TIMEOUT(fileManager_->calls().size(), 1, eventWaitMs);
     QCOMPARE(fileManager_->calls().first().uris, fileUris(folder, {QStringLiteral("keep 1.aac")}));
+}
+
+void SaveFlowTest::failedJobsLeaveNoPartialFileOrNameIt()
+{
+    const QString good = copyFixture(*scratch_, QStringLiteral("audio-only.m4a"), QStringLiteral("keep.m4a"));
+    const QString killed = copyFixture(*scratch_, QStringLiteral("audio-only.mp3"), QStringLiteral("killed.mp3"));
+    const QString stuck = copyFixture(*scratch_, QStringLiteral("audio-only.mp3"), QStringLiteral("stuck.mp3"));
+    QFile input(killed);
+    QVERIFY(input.open(QIODevice::ReadOnly));
+    const QByteArray killedBefore = input.readAll();
+    input.close();
+    intake({good, killed, stuck});
+    // One converter writes its file, cuts it short and is killed, as the out-of-memory
+    // killer does; another leaves a folder with something in it where its file should
+    // be, which is not removed as a file would be.
+    converterScriptFolder(QStringLiteral("for last; do :; done\n"
+                                         "case \"$*\" in\n"
+                                         "  *killed.mp3*) \"$REAL\" \"$@\" 2>/dev/null; truncate -s 100 \"$last\"; kill -9 $$;;\n"
+                                         "  *stuck.mp3*) mkdir \"$last\"; touch \"$last/part\"\n"
+                                         "    echo 'stuck 1.mp3: Is a directory' >&2; exit 1;;\n"
+                                         "esac\n"
+                                         "exec \"$REAL\" \"$@\""));
+    const QString folder = chooseFolder(QStringLiteral("Cut Short"));
+    const auto report = waitForRun();
+    QVERIFY(report);
+    QCOMPARE(report->writtenFiles, QStringList{folder + QStringLiteral("/keep 1.aac")});
+    QCOMPARE(report->failedJobs.size(), 2);
+
+    QMessageBox *alert = delegate_->currentAlert();
+    QVERIFY(alert);
+    QCOMPARE(alert->icon(), QMessageBox::Warning);
+    QCOMPARE(alert->text(), QStringLiteral("1 audio file(s) extracted to:\n") + folder);
+    QCOMPARE(alert->informativeText(),
+             QStringLiteral("These file(s) could not be converted:\n"
+                            "killed.mp3: The converter was stopped by a signal before it finished.\n"
+                            "stuck.mp3: stuck 1.mp3: Is a directory\n"
+                            "The tracks of these file(s) were not written; these incomplete file(s) could not be removed:\n"
+                            "stuck 1.mp3\n\n"
+                            "Questions?: support@tonvale.org"));
+    // Nothing of the killed file's output is left; the user's input is as it was.
+    QCOMPARE(entries(folder), QStringList({QStringLiteral("keep 1.aac"), QStringLiteral("stuck 1.mp3")}));
+    QVERIFY(input.open(QIODevice::ReadOnly));
+    QCOMPARE(input.readAll(), killedBefore);
 }
 
 void SaveFlowTest::missingConverterIsReportedAsAWarning()
@@ -681,7 +725,8 @@ void SaveFlowTest::reportUnderParallelJobsKeepsJobOrder()
     QCOMPARE(alert->text(), QStringLiteral("2 audio file(s) extracted to:\n") + folder);
     QCOMPARE(alert->informativeText(),
              QStringLiteral("These file(s) could not be converted:\n"
-                            "first.mp3: first.mp3: Invalid data found when processing input\n\n"
+                            "first.mp3: first.mp3: Invalid data found when processing input\n"
+                            "The tracks of these file(s) were not written.\n\n"
                             "Questions?: support@tonvale.org"));
     QCOMPARE(delegate_->progressBar()->value(), 0);
     QVERIFY(!delegate_->progressWindow()->isVisible());

@@ -35,6 +35,7 @@ private Q_SLOTS:
     void cancelBeforeTheFirstJobLeavesNoFolder();
     void closingTheApplicationMidRunStopsTheConverter();
     void failedJobIsNamedWithTheConverterComplaint();
+    void failedJobsLeaveNoPartialFileOrNameIt();
     void missingConverterIsReportedAsAWarning();
     void saveIsUnavailableDuringIntakeAndRun();
     void modeTraceLineIsPrintedForEveryJob();
