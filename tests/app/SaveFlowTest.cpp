@@ -36,6 +36,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <iostream>
 #include <sstream>
 
@@ -668,7 +669,13 @@ void SaveFlowTest::preferencesAreStoredAndReadWhenSaveStarts()
         if (!line.isEmpty())
             QCOMPARE(line.count("-i "), 1);
     }
-    QVERIFY2(lines.at(0).contains("mkv-h264"), lines.at(0).constData());
+    // Each input was converted by one converter run. (Which of two converters started
+    // side by side logs first is up to the system, so the order of the lines is not.)
+    const auto runsOf = [&lines](const char *input) {
+        return std::count_if(lines.begin(), lines.end(), [input](const QByteArray &line) { return line.contains(input); });
+    };
+    QCOMPARE(runsOf("mkv-h264"), 1);
+    QCOMPARE(runsOf("audio-only.mp3"), 1);
     QVERIFY2(!QFile::exists(log + QStringLiteral(".alone")), "the converters never ran side by side");
 }
 
