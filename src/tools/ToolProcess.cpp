@@ -181,19 +181,27 @@ public:
             readFrom(err_, true);
     }
 
-    // Reaps the tool when it has ended; waits for it when `block` is true.
+    // Reaps the tool when it has ended; waits for it when `block` is true. Whatever
+    // the tool left running in its group goes with it (a child still writing would
+    // fill or recreate an output after the run has judged it); the group is signalled
+    // while the ended tool is not yet reaped, so its id cannot have been reused.
     bool reap(bool block)
     {
         if (status_)
             return true;
-        int status = 0;
-        pid_t got = 0;
+        siginfo_t info {};
+        int got = 0;
         do {
-            got = ::waitpid(pid_, &status, block ? 0 : WNOHANG);
+            got = ::waitid(P_PID, id_t(pid_), &info, WEXITED | WNOWAIT | (block ? 0 : WNOHANG));
         } while (got < 0 && errno == EINTR);
-        if (got == pid_)
-            status_ = status;
-        return status_.has_value();
+        if (got != 0 || info.si_pid != pid_)
+            return false;
+        signalGroup(pid_, SIGKILL);
+        int status = 0;
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        status_ = status;
+        return true;
     }
 
     // What is still in the pipes once the tool is gone (a tool's own children may
@@ -257,7 +265,8 @@ std::optional<ToolResult::Outcome> follow(const ToolRequest &request, RunningToo
             const QDeadlineTimer grace(request.terminateGrace);
             while (!tool.reap(false) && !grace.hasExpired())
                 tool.pump(pollSlice);
-            signalGroup(tool.pid(), SIGKILL); // what did not go in time, and leftovers of the group
+            if (!tool.reap(false))
+                signalGroup(tool.pid(), SIGKILL); // it did not go in time
             tool.reap(true);
             return ToolResult::Outcome::Cancelled;
         }

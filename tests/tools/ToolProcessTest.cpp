@@ -224,12 +224,16 @@ TEST_F(FakeTools, TimeLimitAndCancelStopTheWholeProcessGroup)
 {
     // Each tool starts a child of its own and writes the child's pid; the tool that
     // ignores the polite request (and lets its child ignore it too) is killed after
-    // the grace period. Neither the tool nor anything it started may outlive the run.
+    // the grace period. Neither the tool nor anything it started may outlive the run,
+    // also when the tool ends on its own or is killed and leaves its child running
+    // (a child still writing would change an output after the run judged it).
     const QString childPid = dir_.filePath(QStringLiteral("child.pid"));
     const QString toolPid = dir_.filePath(QStringLiteral("tool.pid"));
     const QByteArray record = "echo $$ > '" + QFile::encodeName(toolPid) + "'; echo $! > '" + QFile::encodeName(childPid) + "'";
     const QByteArray polite = "sleep 30 & " + record + "; wait";
     const QByteArray stubborn = "trap '' TERM; sleep 30 & " + record + "; wait; sleep 30";
+    const QByteArray leaving = "sleep 30 & " + record + "; exit 0";
+    const QByteArray killed = "sleep 30 & " + record + "; kill -9 $$";
 
     struct Case {
         const char *what;
@@ -242,6 +246,8 @@ TEST_F(FakeTools, TimeLimitAndCancelStopTheWholeProcessGroup)
         {"time limit, TERM ignored", stubborn, false, ToolResult::Outcome::TimedOut},
         {"cancel", polite, true, ToolResult::Outcome::Cancelled},
         {"cancel, TERM ignored", stubborn, true, ToolResult::Outcome::Cancelled},
+        {"ends on its own, child left running", leaving, false, ToolResult::Outcome::Finished},
+        {"killed, child left running", killed, false, ToolResult::Outcome::Crashed},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -255,7 +261,7 @@ TEST_F(FakeTools, TimeLimitAndCancelStopTheWholeProcessGroup)
             request.cancel = &cancel;
             request.timeLimit = 120s;
         } else {
-            request.timeLimit = 2s;
+            request.timeLimit = c.outcome == ToolResult::Outcome::TimedOut ? 2s : 120s;
         }
         int tool = 0;
         int child = 0;
@@ -271,7 +277,6 @@ TEST_F(FakeTools, TimeLimitAndCancelStopTheWholeProcessGroup)
         const ToolResult result = ToolProcess::run(request);
         canceller.join();
         EXPECT_EQ(result.outcome, c.outcome) << ToolProcess::outcomeName(result.outcome).toStdString();
-        EXPECT_FALSE(result.succeeded());
         EXPECT_LT(clock.elapsed(), 25000); // not the 30 s the tool would take
         ASSERT_GT(tool, 0);
         ASSERT_GT(child, 0);
