@@ -18,6 +18,18 @@
 
 namespace tonvale::test {
 
+TerminateIgnored::TerminateIgnored()
+{
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGTERM, &ignore, &saved_);
+}
+
+TerminateIgnored::~TerminateIgnored()
+{
+    ::sigaction(SIGTERM, &saved_, nullptr);
+}
+
 CapturedOutput::CapturedOutput() : previous_(std::cout.rdbuf(buffer_.rdbuf())) {}
 
 CapturedOutput::~CapturedOutput()

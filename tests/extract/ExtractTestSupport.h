@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -36,6 +37,21 @@ public:
 private:
     std::ostringstream buffer_;
     std::streambuf *previous_;
+};
+
+// Ignores SIGTERM in this process while alive. Converters started meanwhile inherit
+// that (an ignored signal stays ignored across exec), so one started after a cancel
+// lives through the polite terminate long enough to log its start, and is killed at
+// the end of the grace period: a start the cancel should have prevented is seen.
+class TerminateIgnored {
+public:
+    TerminateIgnored();
+    ~TerminateIgnored();
+    TerminateIgnored(const TerminateIgnored &) = delete;
+    TerminateIgnored &operator=(const TerminateIgnored &) = delete;
+
+private:
+    struct sigaction saved_ {};
 };
 
 // Points TONVALE_RESOURCES at a folder of its own while alive; the real sniffer is

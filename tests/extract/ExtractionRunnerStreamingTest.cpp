@@ -224,6 +224,7 @@ TEST_F(ExtractionRunnerStreamingTest, CancelDuringAJobStopsTheConverter)
     const ExtractionJob job = jobFor(QStringLiteral("long.mkv"), QStringLiteral("flac"), out(), 30);
     const ExtractionJob later = jobFor(QStringLiteral("ac3.mkv"), QStringLiteral("ac3"), out());
 
+    const TerminateIgnored logsEveryStart;
     StreamingRun run;
     ASSERT_TRUE(run.runner.startStreaming(out(), false, {job.filePath, later.filePath}, 2));
     ASSERT_TRUE(run.runner.addJob(job, 0));

@@ -286,6 +286,7 @@ TEST_F(ExtractionRunnerTest, CancelDuringAJobStopsTheConverterAndRemovesTheFolde
         source(QStringLiteral("long.mkv"), {QStringLiteral("0")}, {QStringLiteral("flac")}, 30),
         source(QStringLiteral("mp2.mkv"), {QStringLiteral("0")}, {QStringLiteral("mp2")}),
     };
+    const TerminateIgnored logsEveryStart;
     RunControl control;
     // Cancel once the second job's converter reports a position inside its slice.
     control.cancelWhen = [](double value) { return value > 100.0 / 3.0; };
@@ -302,9 +303,7 @@ TEST_F(ExtractionRunnerTest, CancelDuringAJobStopsTheConverterAndRemovesTheFolde
     ASSERT_TRUE(QFile::exists(pidFile));
     EXPECT_FALSE(processExists(pidFile));
     // The third job never started: its converter was never run, and the bar never
-    // reached the third slice, which begins where a whole second job would end. (A
-    // converter started after the cancel may be stopped before it can log anything;
-    // the bar shows that start all the same.)
+    // reached the third slice, which begins where a whole second job would end.
     EXPECT_EQ(linesOf(starts), QStringList({fixture(QStringLiteral("ac3.mkv")), fixture(QStringLiteral("long.mkv"))}));
     for (const double value : run.progress)
         EXPECT_LT(value, 60.0) << "the second job was cancelled early in its slice";
