@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6svg6 libgl-dev
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   libboost-json1.81-dev
   libicu-dev
   ffmpeg

@@ -35,8 +35,9 @@ make -f lavfi -i "$(tone 262 184)" -c:a libmp3lame -ac 2 "$work/Voice memo.mp3"
 files="$work/Trip to the sea.mkv:$work/Garden concert.mp4:$work/Interview takes.mkv:$work/Voice memo.mp3"
 mkdir -p "$(dirname "$output")" "$work/config"
 # A session bus and settings of its own, so neither the desktop's running instance
-# nor the user's chosen mode shows up in the picture.
+# nor the user's chosen mode shows up in the picture; the English interface, whatever
+# the machine's locale.
 TONVALE_SCREENSHOT="$output" TONVALE_SCREENSHOT_FILES="$files" \
-  XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb \
+  XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE= \
   dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" "$app"
 echo "wrote $output"

@@ -9,6 +9,7 @@
 #include "app/LanguageFilter.h"
 #include "app/Preferences.h"
 #include "app/TrackPane.h"
+#include "app/WindowMemory.h"
 #include "app/SavePanel.h"
 #include "app/SheetDialog.h"
 #include "app/Snapshot.h"
@@ -26,7 +27,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QMessageBox>
-#include <QPixmap>
+#include <QIcon>
 #include <QCheckBox>
 #include <QMenu>
 #include <QSettings>
@@ -81,13 +82,10 @@ void AppDelegate::setUpInterface()
     view->setColumnWidth(FileListModel::fileNameColumn, 240);
     view->setColumnWidth(FileListModel::sizeColumn, 90);
     view->setColumnWidth(FileListModel::durationColumn, 100);
+    // The size and the widths of the last run, once the defaults above are in place.
+    windowMemory_ = new WindowMemory(window_.get(), header, this);
 
-    if (const auto picture = Resources::path(QStringLiteral("dropHere.svg")); picture && !QPixmap(*picture).isNull())
-        mainUi_->dropImageView->setPixmap(QPixmap(*picture));
-    else
-        mainUi_->dropImageView->setText(tr("Drop video or audio files here"));
-    if (const auto icon = Resources::path(QStringLiteral("tonvale.svg")))
-        window_->setWindowIcon(QIcon(*icon));
+    window_->setWindowIcon(appIcon());
 
     (forceMP3() ? mainUi_->mp3ModeRadio : mainUi_->copyModeRadio)->setChecked(true);
     progressUi_->progressCancel->hide();
@@ -155,6 +153,13 @@ void AppDelegate::showTracksOfCurrentRow()
     mainUi_->trackPane->showRow(current.isValid() && current.row() < fileList_->rowCount()
                                     ? &fileList_->row(current.row())
                                     : nullptr);
+}
+
+QIcon AppDelegate::appIcon()
+{
+    // Drawn from the scalable picture at whatever size and scale it is asked for.
+    const auto picture = Resources::path(QStringLiteral("tonvale.svg"));
+    return picture ? QIcon(*picture) : QIcon();
 }
 
 void AppDelegate::applicationDidFinishLaunching()
@@ -289,14 +294,14 @@ void AppDelegate::removeSelectedRows()
 void AppDelegate::showAnalyzingSheet()
 {
     setProgressValue(0);
-    progressTitle()->setText(analyzingTitle);
+    progressTitle()->setText(tr(analyzingTitle));
     progressWindow_->begin();
 }
 
 void AppDelegate::showExtractingSheet()
 {
     setProgressValue(0);
-    progressTitle()->setText(extractingTitle);
+    progressTitle()->setText(tr(extractingTitle));
     progressCancel()->show();
     progressWindow_->begin();
 }
@@ -443,8 +448,8 @@ void AppDelegate::finishIntake()
     const QStringList unopened = unopenedFileNames_;
     unopenedFileNames_.clear();
     if (!unopened.isEmpty())
-        showAlert(unopenedFilesMessage,
-                  unopened.join(QStringLiteral(", ")) + QStringLiteral("\n\nQuestions? : ") + supportAddress);
+        showAlert(tr(unopenedFilesMessage),
+                  unopened.join(QStringLiteral(", ")) + QStringLiteral("\n\n") + tr("Questions? : ") + supportAddress);
     Q_EMIT intakeFinished(unopened);
 
     if (!pendingIntakes_.isEmpty())
@@ -561,7 +566,7 @@ void AppDelegate::showExtractionReport(const ExtractionReport &report)
 {
     const QString folder = report.outputFolder;
     const QString shownFolder = FileName::forDisplay(folder);
-    const QString questions = questionsPrefix + supportAddress;
+    const QString questions = tr(questionsPrefix) + supportAddress;
 
     // The report, not the flag, decides: a Cancel that came after the last converter
     // had already ended leaves a complete folder, and that deserves its report.
@@ -586,7 +591,7 @@ void AppDelegate::showExtractionReport(const ExtractionReport &report)
 
     QMessageBox *alert = nullptr;
     if (report.failedJobs.isEmpty()) {
-        alert = showAlert(extractedMessage + shownFolder, questions);
+        alert = showAlert(tr(extractedMessage) + shownFolder, questions);
         alert->setIcon(QMessageBox::Information);
     } else {
         QStringList named;
@@ -608,7 +613,7 @@ void AppDelegate::showExtractionReport(const ExtractionReport &report)
     }
     // The alert opened with its default "OK"; the second button reveals the folder's
     // contents as they are now, the written files and anything else in it.
-    QPushButton *show = alert->addButton(showInFinderText, QMessageBox::ActionRole);
+    QPushButton *show = alert->addButton(tr(showInFinderText), QMessageBox::ActionRole);
     connect(show, &QPushButton::clicked, this, [this, folder] { revealExtractedFiles(folderEntries(folder), folder); });
 }
 

@@ -12,6 +12,7 @@
 #include "probe/FileProbe.h"
 #include "probe/FileRow.h"
 
+#include <QIcon>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -50,6 +51,7 @@ class TrackPane;
 class DragAndDropFilesInNSScrollView;
 class SavePanel;
 class SheetDialog;
+class WindowMemory;
 
 class AppDelegate : public QObject {
     Q_OBJECT
@@ -57,12 +59,13 @@ public:
     static inline const QString supportAddress = QStringLiteral("support@tonvale.org");
     static inline const QString forceMP3Key = QStringLiteral("ForceMP3");
     static inline const QString nameFilesWithLanguageKey = QStringLiteral("NameFilesWithLanguage");
-    static inline const QString analyzingTitle = QStringLiteral("Analyzing Videos...");
-    static inline const QString extractingTitle = QStringLiteral("Extracting Audio...");
-    static inline const QString unopenedFilesMessage = QStringLiteral("Tonvale not able to open these file(s):");
-    static inline const QString extractedMessage = QStringLiteral("Audio File(s) extracted sucessfully:\n");
-    static inline const QString questionsPrefix = QStringLiteral("Questions?: ");
-    static inline const QString showInFinderText = QStringLiteral("Show in Finder");
+    // The fixed texts, as written; they are shown through tr(), in the interface's language.
+    static constexpr const char *analyzingTitle = QT_TR_NOOP("Analyzing Videos...");
+    static constexpr const char *extractingTitle = QT_TR_NOOP("Extracting Audio...");
+    static constexpr const char *unopenedFilesMessage = QT_TR_NOOP("Tonvale not able to open these file(s):");
+    static constexpr const char *extractedMessage = QT_TR_NOOP("Audio File(s) extracted sucessfully:\n");
+    static constexpr const char *questionsPrefix = QT_TR_NOOP("Questions?: ");
+    static constexpr const char *showInFinderText = QT_TR_NOOP("Show in Finder");
 
     struct IntakeOptions {
         int workers = 0; // probe and snapshot workers; 0: one per core, 1: one file after another
@@ -164,6 +167,9 @@ public:
     // A window-modal alert on the main window with the default button; returns at once.
     QMessageBox *showAlert(const QString &message, const QString &informativeText);
 
+    // The application's icon, from its scalable picture among the resources.
+    static QIcon appIcon();
+
     // The mode the radio buttons stand for: true for MP3, false (or never set) for copy.
     static bool forceMP3();
     // Whether output names carry the track's language (the checkbox; false when never set).
@@ -216,6 +222,7 @@ private:
     QPointer<SavePanel> savePanel_;
     QPointer<PreferencesDialog> preferencesWindow_;
     LanguageFilter *languageFilter_ = nullptr;
+    WindowMemory *windowMemory_ = nullptr;
     FileManagerReveal fileManagerReveal_;
 
     std::atomic<bool> cancelled_{false};

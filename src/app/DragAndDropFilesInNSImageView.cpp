@@ -1,16 +1,103 @@
-// Drop handling of the drop picture; it behaves exactly like the list's view.
+// Drop handling of the drop picture; it behaves exactly like the list's view. The
+// picture is drawn from the palette, so it follows a light or dark desktop, and as
+// vector shapes and text, so it stays sharp at any screen scale and in any language.
 #include "app/DragAndDropFilesInNSImageView.h"
 
 #include "app/DroppedPaths.h"
 
 #include <QDragEnterEvent>
+#include <QPainter>
+#include <QPainterPath>
 
 namespace tonvale {
+
+namespace {
+
+constexpr int framePen = 2;
+constexpr int arrowSide = 44;
+constexpr int padding = 20;
+constexpr int smallestFrameWidth = 420;
+
+QString title() { return DragAndDropFilesInNSImageView::tr("Drop video or audio files here"); }
+QString hint() { return DragAndDropFilesInNSImageView::tr("or on the list below, or choose Open (Ctrl+O)"); }
+
+} // namespace
 
 DragAndDropFilesInNSImageView::DragAndDropFilesInNSImageView(QWidget *parent)
     : QLabel(parent)
 {
     setAcceptDrops(true);
+}
+
+QFont DragAndDropFilesInNSImageView::titleFont() const
+{
+    QFont bigger = font();
+    bigger.setPointSizeF(bigger.pointSizeF() * 1.4);
+    return bigger;
+}
+
+QRect DragAndDropFilesInNSImageView::pictureFrame() const
+{
+    const int textWidth = std::max(QFontMetrics(titleFont()).horizontalAdvance(title()),
+                                   fontMetrics().horizontalAdvance(hint()));
+    const int wanted = std::max(smallestFrameWidth, padding + arrowSide + padding + textWidth + padding);
+    const QRect room = rect().adjusted(framePen, framePen, -framePen, -framePen);
+    QRect frame(0, 0, std::min(wanted, room.width()), room.height());
+    frame.moveCenter(room.center());
+    return frame;
+}
+
+QRect DragAndDropFilesInNSImageView::arrowBox() const
+{
+    const QRect frame = pictureFrame();
+    QRect box(0, 0, arrowSide, std::min(arrowSide, frame.height() - 2 * framePen));
+    box.moveCenter(QPoint(frame.left() + padding + arrowSide / 2, frame.center().y()));
+    return box;
+}
+
+void DragAndDropFilesInNSImageView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPalette &colours = palette();
+    const QRect frame = pictureFrame();
+
+    // A dashed card in the colours of an input field: the place where things go.
+    painter.setPen(QPen(colours.color(QPalette::Mid), framePen, Qt::DashLine));
+    painter.setBrush(colours.color(QPalette::Base));
+    painter.drawRoundedRect(QRectF(frame), 10, 10);
+
+    // A downward arrow onto a tray, in the accent colour.
+    const QRectF box = arrowBox();
+    const QColor accent = colours.color(QPalette::Highlight);
+    QPainterPath arrow;
+    arrow.moveTo(box.center().x(), box.top() + 4);
+    arrow.lineTo(box.center().x(), box.bottom() - 16);
+    arrow.moveTo(box.center().x() - 10, box.bottom() - 26);
+    arrow.lineTo(box.center().x(), box.bottom() - 16);
+    arrow.lineTo(box.center().x() + 10, box.bottom() - 26);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(accent, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(arrow);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(accent);
+    painter.drawRoundedRect(QRectF(box.left() + 6, box.bottom() - 7, box.width() - 12, 5), 2.5, 2.5);
+
+    // The two lines of text, the first larger, in the text colours of that field.
+    const int textLeft = int(box.right()) + padding;
+    const QRect textRoom(textLeft, frame.top(), frame.right() - padding - textLeft, frame.height());
+    // The first line ends above the middle (descenders included), the second starts below it.
+    const int middle = frame.center().y();
+    const QRect upper(textRoom.left(), textRoom.top(), textRoom.width(), middle - textRoom.top());
+    const QRect lower(textRoom.left(), middle + 3, textRoom.width(), textRoom.bottom() - middle - 3);
+    painter.setFont(titleFont());
+    painter.setPen(colours.color(QPalette::Text));
+    painter.drawText(upper, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
+                     painter.fontMetrics().elidedText(title(), Qt::ElideRight, upper.width()));
+    painter.setFont(font());
+    painter.setPen(colours.color(QPalette::PlaceholderText));
+    painter.drawText(lower, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                     painter.fontMetrics().elidedText(hint(), Qt::ElideRight, lower.width()));
 }
 
 void DragAndDropFilesInNSImageView::dragEnterEvent(QDragEnterEvent *event)

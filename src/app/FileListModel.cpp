@@ -9,6 +9,18 @@
 
 namespace tonvale {
 
+namespace {
+
+// The row's audio summary in the interface's language; in English it is the row's
+// displayString.
+QString audioSummaryText(const FileRow &row)
+{
+    return FileRow::audioSummary(row.tracksInfo, row.audioTrackChosen,
+                                 {FileListModel::tr("Audio not present"), FileListModel::tr("%1 of %2")});
+}
+
+} // namespace
+
 FileListModel::FileListModel(QObject *parent)
     : QAbstractTableModel(parent)
 {
@@ -40,12 +52,15 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
     case fileNameColumn:
         if (role == Qt::DisplayRole)
             return row.fileName;
+        // The whole path: the column cuts a long name off, and two files of one name
+        // are told apart by their folders.
         if (role == Qt::ToolTipRole)
             return row.filePath;
         break;
     case audioColumn:
+        // The tooltip carries the whole summary, which a narrow column cuts off.
         if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-            return row.displayString;
+            return audioSummaryText(row);
         break;
     case sizeColumn:
         if (role == Qt::DisplayRole)

@@ -15,8 +15,8 @@ SavePanel::SavePanel(QWidget *window)
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
     setWindowModality(Qt::WindowModal);
-    setLabelText(QFileDialog::FileName, nameFieldLabel);
-    selectFile(proposedName);
+    setLabelText(QFileDialog::FileName, tr(nameFieldLabel));
+    selectFile(tr(proposedName));
 }
 
 QString SavePanel::chosenPath() const
@@ -47,7 +47,7 @@ void SavePanel::accept()
     question->setInformativeText(target.isDir() && !target.isSymLink()
                                      ? tr("The folder and everything in it will be removed.")
                                      : tr("It will be removed."));
-    QPushButton *replace = question->addButton(replaceButtonText, QMessageBox::DestructiveRole);
+    QPushButton *replace = question->addButton(tr(replaceButtonText), QMessageBox::DestructiveRole);
     question->addButton(QMessageBox::Cancel);
     question->setDefaultButton(QMessageBox::Cancel);
     question->setWindowModality(Qt::WindowModal);

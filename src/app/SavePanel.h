@@ -12,9 +12,10 @@ namespace tonvale {
 class SavePanel : public QFileDialog {
     Q_OBJECT
 public:
-    static inline const QString proposedName = QStringLiteral("Extracted Audio Files");
-    static inline const QString nameFieldLabel = QStringLiteral("Create folded named:");
-    static inline const QString replaceButtonText = QStringLiteral("Replace");
+    // The fixed texts, as written; they are shown through tr(), in the interface's language.
+    static constexpr const char *proposedName = QT_TR_NOOP("Extracted Audio Files");
+    static constexpr const char *nameFieldLabel = QT_TR_NOOP("Create folded named:");
+    static constexpr const char *replaceButtonText = QT_TR_NOOP("Replace");
 
     // A save dialog on `window` with the proposed name in its name field.
     explicit SavePanel(QWidget *window);

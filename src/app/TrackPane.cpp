@@ -77,6 +77,7 @@ void TrackPane::showRow(const FileRow *row)
             item->setText(channelsColumn, channelsText(track));
             item->setText(languageColumn, readableLanguage(track.trackLanguage));
             item->setText(titleColumn, titleOf(track));
+            item->setToolTip(titleColumn, titleOf(track)); // a long title is cut off
             // Many containers give no duration per stream; the file's is the track's then.
             item->setText(durationColumn, track.trackDuration > 0 ? track.trackDurationHuman
                                                                   : FileProbe::durationText(row->duration));

@@ -3,6 +3,7 @@
 #include "app/DragAndDropFilesInNSScrollView.h"
 #include "app/ReopenService.h"
 #include "app/TerminationSignals.h"
+#include "app/Translations.h"
 #include "tonvale/Version.h"
 
 #include <QApplication>
@@ -69,6 +70,9 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("Tonvale"));
     // Names the installed desktop entry, so the desktop shows its icon and name.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tonvale.Tonvale"));
+    QGuiApplication::setWindowIcon(tonvale::AppDelegate::appIcon());
+    // The interface in the desktop's language where Tonvale has a translation for it.
+    tonvale::Translations::install(app);
 
     // Before the controller creates the private snapshot folder: a signal from here on
     // ends the run through the shutdown below, which removes the folder.

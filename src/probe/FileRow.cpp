@@ -20,12 +20,23 @@ QString audioLabel(const TrackInfo &track)
 
 } // namespace
 
+AudioSummaryWords AudioSummaryWords::english()
+{
+    return {QStringLiteral("Audio not present"), QStringLiteral("%1 of %2")};
+}
+
 QString FileRow::audioSummary(const QList<TrackInfo> &tracks)
 {
     return audioSummary(tracks, {});
 }
 
 QString FileRow::audioSummary(const QList<TrackInfo> &tracks, const QList<bool> &chosen)
+{
+    return audioSummary(tracks, chosen, AudioSummaryWords::english());
+}
+
+QString FileRow::audioSummary(const QList<TrackInfo> &tracks, const QList<bool> &chosen,
+                              const AudioSummaryWords &words)
 {
     QStringList labels;
     qsizetype audioCount = 0;
@@ -36,10 +47,10 @@ QString FileRow::audioSummary(const QList<TrackInfo> &tracks, const QList<bool> 
             labels.append(audioLabel(track));
     }
     if (audioCount == 0)
-        return QStringLiteral("Audio not present");
+        return words.noAudio;
     const QString count = labels.size() == audioCount
         ? QString::number(audioCount)
-        : QStringLiteral("%1 of %2").arg(labels.size()).arg(audioCount);
+        : words.someOf.arg(labels.size()).arg(audioCount);
     if (labels.isEmpty())
         return count;
     return count + QStringLiteral(" - ") + labels.join(QStringLiteral(", "));

@@ -13,6 +13,14 @@ namespace tonvale {
 
 class FileProbe;
 
+// The words of an audio summary; a front end that shows it in another language
+// passes its own.
+struct AudioSummaryWords {
+    QString noAudio;  // a file without audio
+    QString someOf;   // "%1 of %2": chosen tracks of all audio tracks
+    static AudioSummaryWords english();
+};
+
 struct FileRow {
     QString validMedia = QStringLiteral("YES"); // a row exists only for a taken file
     QString filePath;                           // FileProbe::fileFullPath
@@ -41,6 +49,9 @@ struct FileRow {
     // audio track, in order): "k of n - " then the labels of the chosen ones. With
     // every track chosen (or no entries) it is audioSummary.
     static QString audioSummary(const QList<TrackInfo> &tracks, const QList<bool> &chosen);
+    // The same in other words.
+    static QString audioSummary(const QList<TrackInfo> &tracks, const QList<bool> &chosen,
+                                const AudioSummaryWords &words);
 
     // Chooses or leaves out audio track `index` (0-based among the audio tracks) and
     // brings displayString along.

@@ -9,6 +9,9 @@
 #include "TerminationSignalsTest.h"
 #include "TestRoot.h"
 #include "TrackChoiceTest.h"
+#include "InterfaceLanguageTest.h"
+#include "WindowTest.h"
+#include "app/Translations.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -49,6 +52,8 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("app_tests"));
     // Settings go to a test location, never the user's own.
     QStandardPaths::setTestModeEnabled(true);
+    // As the application does: the language of the locale the entry runs under.
+    tonvale::Translations::install(app);
 
     const std::vector<TestClass> classes{
         testClass<tonvale::IsolationTest>("IsolationTest"),
@@ -58,6 +63,8 @@ int main(int argc, char **argv)
         testClass<tonvale::FileManagerRevealTest>("FileManagerRevealTest"),
         testClass<tonvale::SaveFlowTest>("SaveFlowTest"),
         testClass<tonvale::TrackChoiceTest>("TrackChoiceTest"),
+        testClass<tonvale::WindowTest>("WindowTest"),
+        testClass<tonvale::InterfaceLanguageTest>("InterfaceLanguageTest"),
     };
 
     // Qt Test sees the program name followed by whatever came after the class name.

@@ -317,7 +317,7 @@ void SaveFlowTest::existingItemIsReplacedOnlyAfterTheQuestion()
     panel->accept();
     question = panel->replaceQuestion();
     QVERIFY(question);
-    buttonWithText(question, SavePanel::replaceButtonText)->click();
+    buttonWithText(question, QStringLiteral("Replace"))->click();
     QTRY_VERIFY_WITH_TIMEOUT(!panel, eventWaitMs);
     const auto report = waitForRun();
     QVERIFY(report);

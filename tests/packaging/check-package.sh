@@ -86,9 +86,11 @@ description=$(field Description)
 
 # Package names in Depends, without versions or alternatives.
 depends=$(field Depends | tr ',|' '\n\n' | sed 's/(.*//; s/^ *//; s/ *$//' | sort -u)
-for needed in ffmpeg libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6dbus6; do
+for needed in ffmpeg libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6dbus6 libqt6svg6; do
   grep -qxF "$needed" <<<"$depends" || fail "Depends lacks $needed: $(field Depends)"
 done
+field Recommends | tr ',|' '\n\n' | sed 's/(.*//; s/^ *//; s/ *$//' | grep -qxF qt6-translations-l10n \
+  || fail "Recommends lacks qt6-translations-l10n: $(field Recommends)"
 
 # --- What the files say ---
 dpkg-deb -x "$deb" "$work/root"

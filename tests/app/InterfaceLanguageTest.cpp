@@ -1,0 +1,164 @@
+// The texts of the real widgets under the locale of the run.
+#include "InterfaceLanguageTest.h"
+
+#include "AppTestSupport.h"
+#include "app/FileListModel.h"
+#include "app/Preferences.h"
+#include "app/SavePanel.h"
+#include "app/SheetDialog.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLabel>
+#include <QLocale>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace tonvale {
+
+using namespace tonvale::testing;
+
+namespace {
+
+constexpr int intakeWaitMs = 120000;
+constexpr int runWaitMs = 120000;
+
+QPushButton *saveButton(const AppDelegate &delegate)
+{
+    return delegate.window()->findChild<QPushButton *>(QStringLiteral("saveButton"));
+}
+
+QStringList buttonTexts(const QMessageBox *box)
+{
+    QStringList texts;
+    const QList<QAbstractButton *> buttons = box->buttons();
+    for (const QAbstractButton *button : buttons)
+        texts.append(button->text());
+    texts.sort();
+    return texts;
+}
+
+} // namespace
+
+void InterfaceLanguageTest::initTestCase()
+{
+    // The run's locale comes from its environment; anything else is a set-up fault.
+    const QLocale system = QLocale::system();
+    german_ = system.language() == QLocale::German;
+    QVERIFY2(german_ || system.language() == QLocale::C,
+             qPrintable(QStringLiteral("run under LANG=C or a German locale, not ") + system.name()));
+}
+
+QString InterfaceLanguageTest::expected(const char *english, const char *german) const
+{
+    return QString::fromUtf8(german_ ? german : english);
+}
+
+void InterfaceLanguageTest::init()
+{
+    QSettings().clear();
+    Preferences{1, false}.write();
+    scratch_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(scratch_->isValid());
+    delegate_ = std::make_unique<AppDelegate>();
+    delegate_->window()->show();
+    delegate_->applicationDidFinishLaunching();
+}
+
+void InterfaceLanguageTest::cleanup()
+{
+    if (QMessageBox *alert = delegate_ ? delegate_->currentAlert() : nullptr)
+        alert->close();
+    delegate_.reset();
+    scratch_.reset();
+}
+
+void InterfaceLanguageTest::mainWindowSpeaksTheLanguage()
+{
+    QCOMPARE(saveButton(*delegate_)->text(), expected("Save…", "Speichern …"));
+    const QList<QAction *> menus = delegate_->window()->menuBar()->actions();
+    QCOMPARE(menus.size(), 3);
+    QCOMPARE(menus.at(0)->text(), expected("&File", "&Datei"));
+    QCOMPARE(menus.at(1)->text(), expected("&Edit", "&Bearbeiten"));
+    QCOMPARE(menus.at(2)->text(), expected("&Help", "&Hilfe"));
+    // Shortcuts are not words: the same keys in every language.
+    QCOMPARE(delegate_->window()->findChild<QAction *>(QStringLiteral("saveMenuAction"))->shortcut(),
+             QKeySequence(Qt::CTRL | Qt::Key_S));
+    const FileListModel *model = delegate_->fileListArrayController();
+    QCOMPARE(model->headerData(FileListModel::fileNameColumn, Qt::Horizontal, Qt::DisplayRole).toString(),
+             expected("File", "Datei"));
+    QCOMPARE(model->headerData(FileListModel::durationColumn, Qt::Horizontal, Qt::DisplayRole).toString(),
+             expected("Duration", "Dauer"));
+}
+
+void InterfaceLanguageTest::refusalSheetAndAlertSpeakTheLanguage()
+{
+    QSignalSpy finished(delegate_.get(), &AppDelegate::intakeFinished);
+    delegate_->addFiles({QUrl::fromLocalFile(fixture(QStringLiteral("audio-only.mp3"))),
+                         QUrl::fromLocalFile(writeFile(*scratch_, QStringLiteral("notes.txt"), "just words\n"))});
+    // The sheet is up with its title as soon as the intake has started.
+    QVERIFY(delegate_->progressWindow()->isVisible());
+    QCOMPARE(delegate_->progressTitle()->text(), expected("Analyzing Videos...", "Videos werden analysiert …"));
+    QVERIFY(finished.wait(intakeWaitMs));
+
+    QMessageBox *alert = delegate_->currentAlert();
+    QVERIFY(alert);
+    QCOMPARE(alert->text(), expected("Tonvale not able to open these file(s):",
+                                     "Tonvale konnte diese Datei(en) nicht öffnen:"));
+    QCOMPARE(alert->informativeText(),
+             expected("notes.txt\n\nQuestions? : support@tonvale.org", "notes.txt\n\nFragen? : support@tonvale.org"));
+    QCOMPARE(buttonTexts(alert), QStringList{QStringLiteral("OK")});
+}
+
+void InterfaceLanguageTest::saveFlowSpeaksTheLanguage()
+{
+    QSignalSpy intakeDone(delegate_.get(), &AppDelegate::intakeFinished);
+    delegate_->addFiles({QUrl::fromLocalFile(fixture(QStringLiteral("audio-only.mp3")))});
+    QVERIFY(intakeDone.wait(intakeWaitMs));
+
+    // The panel: our label and proposed name, and Qt's own buttons in the same language.
+    saveButton(*delegate_)->click();
+    SavePanel *panel = delegate_->savePanel();
+    QVERIFY(panel);
+    QCOMPARE(panel->labelText(QFileDialog::FileName), expected("Create folded named:", "Name des neuen Ordners:"));
+    QCOMPARE(QFileInfo(panel->chosenPath()).fileName(), expected("Extracted Audio Files", "Extrahierte Audiodateien"));
+    QCOMPARE(panel->labelText(QFileDialog::Reject), expected("Cancel", "Abbrechen"));
+
+    // An existing folder: the replace question with our button and Qt's Cancel.
+    const QString folder = scratch_->filePath(QStringLiteral("Out"));
+    QVERIFY(QDir().mkpath(folder));
+    panel->setDirectory(scratch_->path());
+    panel->selectFile(QStringLiteral("Out"));
+    panel->accept();
+    QMessageBox *question = panel->replaceQuestion();
+    QVERIFY(question);
+    QCOMPARE(question->text(), expected("“Out” already exists. Do you want to replace it?",
+                                        "„Out“ ist bereits vorhanden. Möchten Sie es ersetzen?"));
+    QCOMPARE(buttonTexts(question), expected("Cancel|Replace", "Abbrechen|Ersetzen").split(QLatin1Char('|')));
+
+    // Replacing starts the run: the sheet's title and its Cancel button.
+    QSignalSpy runDone(delegate_.get(), &AppDelegate::extractionFinished);
+    for (QAbstractButton *button : question->buttons())
+        if (button->text() == expected("Replace", "Ersetzen"))
+            button->click();
+    QVERIFY(delegate_->isExtractionRunning());
+    QCOMPARE(delegate_->progressTitle()->text(), expected("Extracting Audio...", "Audio wird extrahiert …"));
+    QCOMPARE(delegate_->progressCancel()->text(), expected("Cancel", "Abbrechen"));
+    QVERIFY(runDone.wait(runWaitMs));
+
+    // The report.
+    QMessageBox *alert = delegate_->currentAlert();
+    QVERIFY(alert);
+    QCOMPARE(alert->text(), expected("Audio File(s) extracted sucessfully:\n", "Audiodatei(en) erfolgreich extrahiert:\n")
+                                + folder);
+    QCOMPARE(alert->informativeText(), expected("Questions?: support@tonvale.org", "Fragen?: support@tonvale.org"));
+    QCOMPARE(buttonTexts(alert), expected("OK|Show in Finder", "Im Dateimanager zeigen|OK").split(QLatin1Char('|')));
+}
+
+} // namespace tonvale

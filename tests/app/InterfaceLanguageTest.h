@@ -1,0 +1,35 @@
+// The interface in the language of the locale it runs under: CTest runs this class
+// once under LANG=C (the English texts, exactly as written) and once under
+// LANG=de_DE.UTF-8 (the German translation and Qt's own German texts).
+#pragma once
+
+#include "app/AppDelegate.h"
+
+#include <QObject>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace tonvale {
+
+class InterfaceLanguageTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void mainWindowSpeaksTheLanguage();
+    void refusalSheetAndAlertSpeakTheLanguage();
+    void saveFlowSpeaksTheLanguage();
+
+private:
+    // The English text under LANG=C, the German one under a German locale.
+    QString expected(const char *english, const char *german) const;
+
+    bool german_ = false;
+    std::unique_ptr<AppDelegate> delegate_;
+    std::unique_ptr<QTemporaryDir> scratch_;
+};
+
+} // namespace tonvale

@@ -1,0 +1,353 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de">
+<context>
+    <name>HelpWindow</name>
+    <message>
+        <source>Tonvale Help</source>
+        <translation>Tonvale-Hilfe</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;Tonvale&lt;/h3&gt;
+&lt;p&gt;Tonvale takes the audio tracks out of video and other media files.&lt;/p&gt;
+&lt;ol&gt;
+&lt;li&gt;&lt;b&gt;Add files&lt;/b&gt;: choose &lt;i&gt;Open&lt;/i&gt; (Ctrl+O), or drag files from the file manager onto the picture at the top or onto the list. Folders are not searched. Files that cannot be used are named once all files have been examined.&lt;/li&gt;
+&lt;li&gt;&lt;b&gt;Choose the mode&lt;/b&gt;: &lt;i&gt;Copy as they are&lt;/i&gt; writes every audio track without re-encoding, in a file whose extension follows its codec; &lt;i&gt;Convert to MP3&lt;/i&gt; encodes every track to MP3.&lt;/li&gt;
+&lt;li&gt;&lt;b&gt;Save&lt;/b&gt; (Ctrl+S): choose a place and a folder name. Each audio track becomes a file of its own, named after the input file and the track&apos;s position, for example &lt;i&gt;Trip 1.aac&lt;/i&gt; and &lt;i&gt;Trip 2.ac3&lt;/i&gt; for &lt;i&gt;Trip.mkv&lt;/i&gt;. Cancel stops the run and removes the folder.&lt;/li&gt;
+&lt;/ol&gt;
+&lt;p&gt;&lt;i&gt;Remove&lt;/i&gt; (Delete) takes the selected files off the list; the files themselves are never changed.&lt;/p&gt;
+&lt;p&gt;Questions? : &lt;a href=&quot;mailto:support@tonvale.org&quot;&gt;support@tonvale.org&lt;/a&gt;&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Tonvale&lt;/h3&gt;
+&lt;p&gt;Tonvale holt die Tonspuren aus Videos und anderen Mediendateien.&lt;/p&gt;
+&lt;ol&gt;
+&lt;li&gt;&lt;b&gt;Dateien hinzufügen&lt;/b&gt;: Wählen Sie &lt;i&gt;Öffnen&lt;/i&gt; (Strg+O) oder ziehen Sie Dateien aus der Dateiverwaltung auf das Bild oben oder auf die Liste. Ordner werden nicht durchsucht. Dateien, die sich nicht verwenden lassen, werden genannt, sobald alle Dateien geprüft sind.&lt;/li&gt;
+&lt;li&gt;&lt;b&gt;Modus wählen&lt;/b&gt;: &lt;i&gt;Unverändert kopieren&lt;/i&gt; schreibt jede Tonspur ohne Neukodierung in eine Datei, deren Endung sich nach ihrem Codec richtet; &lt;i&gt;In MP3 umwandeln&lt;/i&gt; kodiert jede Spur als MP3.&lt;/li&gt;
+&lt;li&gt;&lt;b&gt;Speichern&lt;/b&gt; (Strg+S): Wählen Sie einen Ort und einen Ordnernamen. Jede Tonspur wird zu einer eigenen Datei, benannt nach der Eingabedatei und der Position der Spur, zum Beispiel &lt;i&gt;Reise 1.aac&lt;/i&gt; und &lt;i&gt;Reise 2.ac3&lt;/i&gt; für &lt;i&gt;Reise.mkv&lt;/i&gt;. &lt;i&gt;Abbrechen&lt;/i&gt; beendet den Vorgang und entfernt den Ordner.&lt;/li&gt;
+&lt;/ol&gt;
+&lt;p&gt;&lt;i&gt;Entfernen&lt;/i&gt; (Entf) nimmt die ausgewählten Dateien von der Liste; die Dateien selbst werden nie verändert.&lt;/p&gt;
+&lt;p&gt;Fragen? : &lt;a href=&quot;mailto:support@tonvale.org&quot;&gt;support@tonvale.org&lt;/a&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Drop media files here, or on the list below</source>
+        <translation>Mediendateien hier ablegen oder auf der Liste darunter</translation>
+    </message>
+    <message>
+        <source>The audio tracks of the selected file; only ticked tracks are saved</source>
+        <translation>Die Tonspuren der ausgewählten Datei; gespeichert werden nur angehakte Spuren</translation>
+    </message>
+    <message>
+        <source>Audio tracks:</source>
+        <translation>Tonspuren:</translation>
+    </message>
+    <message>
+        <source>Copy as they are</source>
+        <translation>Unverändert kopieren</translation>
+    </message>
+    <message>
+        <source>Each track is copied without re-encoding, in a file whose extension follows its codec</source>
+        <translation>Jede Spur wird ohne Neukodierung kopiert, in eine Datei, deren Endung zu ihrem Codec passt</translation>
+    </message>
+    <message>
+        <source>Convert to MP3</source>
+        <translation>In MP3 umwandeln</translation>
+    </message>
+    <message>
+        <source>Each track is encoded to MP3</source>
+        <translation>Jede Spur wird als MP3 kodiert</translation>
+    </message>
+    <message>
+        <source>Name files with language</source>
+        <translation>Dateinamen mit Sprache</translation>
+    </message>
+    <message>
+        <source>Output names carry each track&apos;s language, e.g. &quot;Trip 2.jpn.ac3&quot;</source>
+        <translation>Die Dateinamen enthalten die Sprache jeder Spur, z.&#xa0;B. „Reise 2.jpn.ac3“</translation>
+    </message>
+    <message>
+        <source>Languages</source>
+        <translation>Sprachen</translation>
+    </message>
+    <message>
+        <source>Choose the languages whose tracks are saved, in every file</source>
+        <translation>Die Sprachen wählen, deren Spuren gespeichert werden – in allen Dateien</translation>
+    </message>
+    <message>
+        <source>Save…</source>
+        <translation>Speichern …</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>Commands</source>
+        <translation>Befehle</translation>
+    </message>
+    <message>
+        <source>&amp;Languages…</source>
+        <translation>&amp;Sprachen …</translation>
+    </message>
+    <message>
+        <source>&amp;Preferences…</source>
+        <translation>&amp;Einstellungen …</translation>
+    </message>
+    <message>
+        <source>&amp;Open…</source>
+        <translation>&amp;Öffnen …</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Add media files to the list (Ctrl+O)</source>
+        <translation>Mediendateien zur Liste hinzufügen (Strg+O)</translation>
+    </message>
+    <message>
+        <source>&amp;Save Audio…</source>
+        <translation>Audio &amp;speichern …</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Extract the audio tracks of the listed files (Ctrl+S)</source>
+        <translation>Die Tonspuren der aufgeführten Dateien extrahieren (Strg+S)</translation>
+    </message>
+    <message>
+        <source>&amp;Remove</source>
+        <translation>&amp;Entfernen</translation>
+    </message>
+    <message>
+        <source>Remove the selected files from the list (Delete)</source>
+        <translation>Die ausgewählten Dateien von der Liste nehmen (Entf)</translation>
+    </message>
+    <message>
+        <source>Tonvale &amp;Help</source>
+        <translation>Tonvale-&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressWindow</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>tonvale::AppDelegate</name>
+    <message>
+        <source>Add Media Files</source>
+        <translation>Mediendateien hinzufügen</translation>
+    </message>
+    <message>
+        <source>Questions? : </source>
+        <translation>Fragen? : </translation>
+    </message>
+    <message>
+        <source>The folder of the cancelled extraction could not be removed:
+</source>
+        <translation>Der Ordner der abgebrochenen Extraktion konnte nicht entfernt werden:
+</translation>
+    </message>
+    <message>
+        <source>No audio was extracted.</source>
+        <translation>Es wurde kein Audio extrahiert.</translation>
+    </message>
+    <message>
+        <source>%1 audio file(s) extracted to:
+</source>
+        <translation>%1 Audiodatei(en) extrahiert nach:
+</translation>
+    </message>
+    <message>
+        <source>These file(s) could not be converted:
+</source>
+        <translation>Diese Datei(en) konnten nicht umgewandelt werden:
+</translation>
+    </message>
+    <message>
+        <source>Analyzing Videos...</source>
+        <translation>Videos werden analysiert …</translation>
+    </message>
+    <message>
+        <source>Extracting Audio...</source>
+        <translation>Audio wird extrahiert …</translation>
+    </message>
+    <message>
+        <source>Tonvale not able to open these file(s):</source>
+        <translation>Tonvale konnte diese Datei(en) nicht öffnen:</translation>
+    </message>
+    <message>
+        <source>Audio File(s) extracted sucessfully:
+</source>
+        <translation>Audiodatei(en) erfolgreich extrahiert:
+</translation>
+    </message>
+    <message>
+        <source>Questions?: </source>
+        <translation>Fragen?: </translation>
+    </message>
+    <message>
+        <source>Show in Finder</source>
+        <translation>Im Dateimanager zeigen</translation>
+    </message>
+</context>
+<context>
+    <name>tonvale::DragAndDropFilesInNSImageView</name>
+    <message>
+        <source>Drop video or audio files here</source>
+        <translation>Video- oder Audiodateien hier ablegen</translation>
+    </message>
+    <message>
+        <source>or on the list below, or choose Open (Ctrl+O)</source>
+        <translation>oder auf der Liste darunter, oder „Öffnen“ wählen (Strg+O)</translation>
+    </message>
+</context>
+<context>
+    <name>tonvale::FileListModel</name>
+    <message>
+        <source>Audio not present</source>
+        <translation>Kein Audio vorhanden</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 von %2</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Dauer</translation>
+    </message>
+</context>
+<context>
+    <name>tonvale::LanguageFilter</name>
+    <message numerus="yes">
+        <source>%1 — %n track(s)</source>
+        <translation>
+            <numerusform>%1 — %n Spur</numerusform>
+            <numerusform>%1 — %n Spuren</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>tonvale::PreferencesDialog</name>
+    <message>
+        <source>Read each file once (faster)</source>
+        <translation>Jede Datei nur einmal lesen (schneller)</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>The converter reads each file once for all of its tracks instead of once per track. The files written are the same.</source>
+        <translation>Der Konverter liest jede Datei einmal für alle ihre Spuren statt einmal je Spur. Die geschriebenen Dateien sind dieselben.</translation>
+    </message>
+    <message>
+        <source>Jobs at once:</source>
+        <translation>Gleichzeitige Aufträge:</translation>
+    </message>
+</context>
+<context>
+    <name>tonvale::SavePanel</name>
+    <message>
+        <source>“%1” already exists. Do you want to replace it?</source>
+        <translation>„%1“ ist bereits vorhanden. Möchten Sie es ersetzen?</translation>
+    </message>
+    <message>
+        <source>The folder and everything in it will be removed.</source>
+        <translation>Der Ordner und sein gesamter Inhalt werden entfernt.</translation>
+    </message>
+    <message>
+        <source>It will be removed.</source>
+        <translation>Es wird entfernt.</translation>
+    </message>
+    <message>
+        <source>Extracted Audio Files</source>
+        <translation>Extrahierte Audiodateien</translation>
+    </message>
+    <message>
+        <source>Create folded named:</source>
+        <translation>Name des neuen Ordners:</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Ersetzen</translation>
+    </message>
+</context>
+<context>
+    <name>tonvale::TrackPane</name>
+    <message>
+        <source>#</source>
+        <translation>#</translation>
+    </message>
+    <message>
+        <source>Codec</source>
+        <translation>Codec</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>Kanäle</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Dauer</translation>
+    </message>
+    <message>
+        <source>No language</source>
+        <translation>Keine Sprache</translation>
+    </message>
+</context>
+</TS>
