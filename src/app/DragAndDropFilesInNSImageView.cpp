@@ -18,10 +18,17 @@ constexpr int arrowSide = 44;
 constexpr int padding = 20;
 constexpr int smallestFrameWidth = 420;
 
-QString title() { return DragAndDropFilesInNSImageView::tr("Drop video or audio files here"); }
-QString hint() { return DragAndDropFilesInNSImageView::tr("or on the list below, or choose Open (Ctrl+O)"); }
-
 } // namespace
+
+QString DragAndDropFilesInNSImageView::titleText()
+{
+    return tr("Drop video or audio files here");
+}
+
+QString DragAndDropFilesInNSImageView::hintText()
+{
+    return tr("or on the list below, or choose Open (Ctrl+O)");
+}
 
 DragAndDropFilesInNSImageView::DragAndDropFilesInNSImageView(QWidget *parent)
     : QLabel(parent)
@@ -38,9 +45,10 @@ QFont DragAndDropFilesInNSImageView::titleFont() const
 
 QRect DragAndDropFilesInNSImageView::pictureFrame() const
 {
-    const int textWidth = std::max(QFontMetrics(titleFont()).horizontalAdvance(title()),
-                                   fontMetrics().horizontalAdvance(hint()));
-    const int wanted = std::max(smallestFrameWidth, padding + arrowSide + padding + textWidth + padding);
+    const int textWidth = std::max(QFontMetrics(titleFont()).horizontalAdvance(titleText()),
+                                   fontMetrics().horizontalAdvance(hintText()));
+    // Two pixels to spare, so that rounding never cuts a text that fits.
+    const int wanted = std::max(smallestFrameWidth, padding + arrowSide + padding + textWidth + 2 + padding);
     const QRect room = rect().adjusted(framePen, framePen, -framePen, -framePen);
     QRect frame(0, 0, std::min(wanted, room.width()), room.height());
     frame.moveCenter(room.center());
@@ -53,6 +61,21 @@ QRect DragAndDropFilesInNSImageView::arrowBox() const
     QRect box(0, 0, arrowSide, std::min(arrowSide, frame.height() - 2 * framePen));
     box.moveCenter(QPoint(frame.left() + padding + arrowSide / 2, frame.center().y()));
     return box;
+}
+
+QRect DragAndDropFilesInNSImageView::titleArea() const
+{
+    const QRect frame = pictureFrame();
+    const int left = arrowBox().right() + 1 + padding;
+    // Ends above the middle, descenders included.
+    return QRect(left, frame.top(), frame.left() + frame.width() - padding - left, frame.center().y() - frame.top());
+}
+
+QRect DragAndDropFilesInNSImageView::hintArea() const
+{
+    const QRect frame = pictureFrame();
+    const QRect title = titleArea();
+    return QRect(title.left(), frame.center().y() + 3, title.width(), frame.bottom() - frame.center().y() - 3);
 }
 
 void DragAndDropFilesInNSImageView::paintEvent(QPaintEvent *)
@@ -84,20 +107,16 @@ void DragAndDropFilesInNSImageView::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(QRectF(box.left() + 6, box.bottom() - 7, box.width() - 12, 5), 2.5, 2.5);
 
     // The two lines of text, the first larger, in the text colours of that field.
-    const int textLeft = int(box.right()) + padding;
-    const QRect textRoom(textLeft, frame.top(), frame.right() - padding - textLeft, frame.height());
-    // The first line ends above the middle (descenders included), the second starts below it.
-    const int middle = frame.center().y();
-    const QRect upper(textRoom.left(), textRoom.top(), textRoom.width(), middle - textRoom.top());
-    const QRect lower(textRoom.left(), middle + 3, textRoom.width(), textRoom.bottom() - middle - 3);
     painter.setFont(titleFont());
     painter.setPen(colours.color(QPalette::Text));
-    painter.drawText(upper, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
-                     painter.fontMetrics().elidedText(title(), Qt::ElideRight, upper.width()));
+    const QRect title = titleArea();
+    painter.drawText(title, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
+                     painter.fontMetrics().elidedText(titleText(), Qt::ElideRight, title.width()));
     painter.setFont(font());
     painter.setPen(colours.color(QPalette::PlaceholderText));
-    painter.drawText(lower, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                     painter.fontMetrics().elidedText(hint(), Qt::ElideRight, lower.width()));
+    const QRect hint = hintArea();
+    painter.drawText(hint, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                     painter.fontMetrics().elidedText(hintText(), Qt::ElideRight, hint.width()));
 }
 
 void DragAndDropFilesInNSImageView::dragEnterEvent(QDragEnterEvent *event)

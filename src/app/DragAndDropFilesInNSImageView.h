@@ -12,19 +12,25 @@ public:
     // Built by the interface description only.
     explicit DragAndDropFilesInNSImageView(QWidget *parent = nullptr);
 
+    // The two lines of text, in the interface's language.
+    static QString titleText();
+    static QString hintText();
+
     // The frame the picture is drawn in, centred in the view.
     QRect pictureFrame() const;
     // Where the arrow is drawn, inside the frame.
     QRect arrowBox() const;
+    // Where each line of text is drawn (the title above the frame's middle, the hint
+    // below it), and the title's larger font.
+    QRect titleArea() const;
+    QRect hintArea() const;
+    QFont titleFont() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
-
-private:
-    QFont titleFont() const;
 };
 
 } // namespace tonvale

@@ -2,6 +2,7 @@
 #include "InterfaceLanguageTest.h"
 
 #include "AppTestSupport.h"
+#include "app/DragAndDropFilesInNSImageView.h"
 #include "app/FileListModel.h"
 #include "app/Preferences.h"
 #include "app/SavePanel.h"
@@ -90,6 +91,15 @@ void InterfaceLanguageTest::mainWindowSpeaksTheLanguage()
     // Shortcuts are not words: the same keys in every language.
     QCOMPARE(delegate_->window()->findChild<QAction *>(QStringLiteral("saveMenuAction"))->shortcut(),
              QKeySequence(Qt::CTRL | Qt::Key_S));
+    // The drop area's two lines, each whole in the room it is drawn in.
+    const DragAndDropFilesInNSImageView *area = delegate_->dropImageView();
+    QCOMPARE(DragAndDropFilesInNSImageView::titleText(),
+             expected("Drop video or audio files here", "Video- oder Audiodateien hier ablegen"));
+    QCOMPARE(DragAndDropFilesInNSImageView::hintText(), expected("or on the list below, or choose Open (Ctrl+O)",
+                                                                 "oder auf der Liste darunter, oder „Öffnen“ wählen (Strg+O)"));
+    QVERIFY(QFontMetrics(area->titleFont()).horizontalAdvance(DragAndDropFilesInNSImageView::titleText())
+            <= area->titleArea().width());
+    QVERIFY(area->fontMetrics().horizontalAdvance(DragAndDropFilesInNSImageView::hintText()) <= area->hintArea().width());
     const FileListModel *model = delegate_->fileListArrayController();
     QCOMPARE(model->headerData(FileListModel::fileNameColumn, Qt::Horizontal, Qt::DisplayRole).toString(),
              expected("File", "Datei"));
