@@ -3,6 +3,7 @@
 
 #include "probe/FileProbe.h"
 
+#include <QGuiApplication>
 #include <QPixmap>
 
 #include <algorithm>
@@ -45,7 +46,8 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
     switch (index.column()) {
     case pictureColumn:
         if (role == Qt::DecorationRole)
-            return pictures_.picture(entry.key, row.snapShot, pictureHeight);
+            // At the scale of the sharpest screen, so that the picture is never enlarged.
+            return pictures_.picture(entry.key, row.snapShot, pictureHeight, qGuiApp->devicePixelRatio());
         if (role == Qt::SizeHintRole)
             return QSize(pictureWidth + 8, pictureHeight + 6);
         break;

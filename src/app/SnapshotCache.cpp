@@ -11,8 +11,10 @@ SnapshotCache::SnapshotCache(qsizetype maxBytes)
 {
 }
 
-QPixmap SnapshotCache::picture(quint64 key, const QByteArray &jpeg, int height)
+QPixmap SnapshotCache::picture(quint64 key, const QByteArray &jpeg, int height, qreal scale)
 {
+    const int shown = height;
+    height = qMax(1, qRound(shown * scale));
     if (const QPixmap *found = cache_.object(key); found && found->height() == height)
         return *found;
 
@@ -28,6 +30,7 @@ QPixmap SnapshotCache::picture(quint64 key, const QByteArray &jpeg, int height)
     if (image.isNull())
         return {};
     auto *pixmap = new QPixmap(QPixmap::fromImage(image));
+    pixmap->setDevicePixelRatio(qreal(height) / shown);
     const qsizetype cost = qMax<qsizetype>(1, qsizetype(pixmap->width()) * pixmap->height() * 4);
     const QPixmap result = *pixmap;
     cache_.insert(key, pixmap, cost);

@@ -14,8 +14,9 @@ public:
     explicit SnapshotCache(qsizetype maxBytes = 24 * 1024 * 1024);
 
     // The picture of row `key` (a number that stays with the row), decoded from `jpeg`
-    // at `height` pixels high. UI thread only (pixmaps).
-    QPixmap picture(quint64 key, const QByteArray &jpeg, int height);
+    // to be shown `height` pixels high on a screen of `scale` device pixels per pixel
+    // (decoded that much larger, so it stays sharp). UI thread only (pixmaps).
+    QPixmap picture(quint64 key, const QByteArray &jpeg, int height, qreal scale = 1.0);
 
     void forget(quint64 key);
     qsizetype count() const { return cache_.count(); }

@@ -3,13 +3,13 @@
 // CTest can give each class an entry and a time limit of its own; no name runs them all.
 #include "AppDelegateTest.h"
 #include "FileManagerRevealTest.h"
+#include "InterfaceLanguageTest.h"
 #include "IsolationTest.h"
 #include "SaveFlowTest.h"
 #include "SnapshotTest.h"
 #include "TerminationSignalsTest.h"
 #include "TestRoot.h"
 #include "TrackChoiceTest.h"
-#include "InterfaceLanguageTest.h"
 #include "WindowTest.h"
 #include "app/Translations.h"
 

@@ -5,8 +5,10 @@
 #include "app/DragAndDropFilesInNSImageView.h"
 #include "app/DragAndDropFilesInNSScrollView.h"
 #include "app/FileListModel.h"
+#include "app/SnapshotCache.h"
 #include "app/WindowMemory.h"
 
+#include <QBuffer>
 #include <QHeaderView>
 #include <QImage>
 #include <QMainWindow>
@@ -248,6 +250,24 @@ void WindowTest::iconIsDrawnAtAnyScale()
         const QPixmap pixmap = icon.pixmap(QSize(256, 256), scale);
         QCOMPARE(pixmap.size(), QSize(256, 256) * scale);
         QCOMPARE(pixmap.devicePixelRatio(), scale);
+    }
+}
+
+void WindowTest::rowPicturesAreDecodedForTheScreenScale()
+{
+    QImage frame(640, 360, QImage::Format_RGB32);
+    frame.fill(QColor(0x30, 0x60, 0x90));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QVERIFY(frame.save(&buffer, "JPEG"));
+
+    SnapshotCache cache;
+    for (const qreal scale : {1.0, 2.0, 1.5, 1.0}) {
+        const QPixmap picture = cache.picture(7, jpeg, FileListModel::pictureHeight, scale);
+        QCOMPARE(picture.height(), qRound(FileListModel::pictureHeight * scale));
+        QCOMPARE(picture.width(), 640 * picture.height() / 360); // the shape kept
+        QCOMPARE(picture.deviceIndependentSize().height(), qreal(FileListModel::pictureHeight));
     }
 }
 

@@ -25,6 +25,7 @@ private Q_SLOTS:
     void dropAreaDrawsWithThePalette_data();
     void dropAreaDrawsWithThePalette();
     void iconIsDrawnAtAnyScale();
+    void rowPicturesAreDecodedForTheScreenScale();
 
 private:
     void startDelegate();
