@@ -161,10 +161,6 @@
 <context>
     <name>tonvale::AppDelegate</name>
     <message>
-        <source>Add Media Files</source>
-        <translation>Mediendateien hinzufügen</translation>
-    </message>
-    <message>
         <source>Questions? : </source>
         <translation>Fragen? : </translation>
     </message>
@@ -215,6 +211,20 @@
     <message>
         <source>Show in Finder</source>
         <translation>Im Dateimanager zeigen</translation>
+    </message>
+    <message>
+        <source> (its name is not valid UTF-8; drop the file on the window instead)</source>
+        <translation> (der Name ist kein gültiges UTF-8; legen Sie die Datei stattdessen im Fenster ab)</translation>
+    </message>
+    <message>
+        <source>The tracks of these file(s) were not written.</source>
+        <translation>Die Tonspuren dieser Datei(en) wurden nicht geschrieben.</translation>
+    </message>
+    <message>
+        <source>The tracks of these file(s) were not written; these incomplete file(s) could not be removed:
+</source>
+        <translation>Die Tonspuren dieser Datei(en) wurden nicht geschrieben; diese unvollständigen Dateien konnten nicht entfernt werden:
+</translation>
     </message>
 </context>
 <context>
@@ -267,6 +277,13 @@
             <numerusform>%1 — %n Spur</numerusform>
             <numerusform>%1 — %n Spuren</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>tonvale::OpenPanel</name>
+    <message>
+        <source>Add Media Files</source>
+        <translation>Mediendateien hinzufügen</translation>
     </message>
 </context>
 <context>
