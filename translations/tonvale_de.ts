@@ -366,5 +366,10 @@
         <source>No language</source>
         <translation>Keine Sprache</translation>
     </message>
+    <message>
+        <source>en</source>
+        <comment>the language code of this translation</comment>
+        <translation>de</translation>
+    </message>
 </context>
 </TS>

@@ -7,6 +7,9 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
 namespace tonvale {
 
 namespace {
@@ -21,6 +24,24 @@ QString channelsText(const TrackInfo &track)
     if (track.trackSpecialInfo.isEmpty())
         return QString::number(channels);
     return QStringLiteral("%1 (%2)").arg(channels).arg(track.trackSpecialInfo);
+}
+
+// The name of `language` in the interface's language. Qt names languages in English
+// only; a translation names its own language (the text "en" translated), and ICU
+// then gives the name in it.
+QString languageName(QLocale::Language language)
+{
+    const QString english = QLocale::languageToString(language);
+    const QLocale shown(TrackPane::tr("en", "the language code of this translation"));
+    if (shown.language() == QLocale::English || shown.language() == QLocale::C)
+        return english;
+    const QByteArray code = QLocale(language).name().section(QLatin1Char('_'), 0, 0).toLatin1();
+    icu::UnicodeString name;
+    icu::Locale(code.constData()).getDisplayLanguage(icu::Locale(shown.name().toLatin1().constData()), name);
+    // ICU answers with the code itself for a language it cannot name.
+    if (name.isEmpty() || name == icu::UnicodeString(code.constData(), int32_t(code.size()), US_INV))
+        return english;
+    return QString(reinterpret_cast<const QChar *>(name.getBuffer()), name.length());
 }
 
 QString titleOf(const TrackInfo &track)
@@ -55,7 +76,7 @@ QString TrackPane::readableLanguage(const QString &languageTag)
     const QLocale::Language language = QLocale::codeToLanguage(code);
     if (language == QLocale::AnyLanguage || language == QLocale::C)
         return languageTag;
-    return QStringLiteral("%1 (%2)").arg(QLocale::languageToString(language), languageTag);
+    return QStringLiteral("%1 (%2)").arg(languageName(language), languageTag);
 }
 
 void TrackPane::showRow(const FileRow *row)

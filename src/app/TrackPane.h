@@ -18,8 +18,8 @@ public:
     // Shows the audio tracks of `row` and their ticks; empty for no row.
     void showRow(const FileRow *row);
 
-    // "Japanese (jpn)" for a tag QLocale knows, the tag itself otherwise, and
-    // "No language" for no tag or "und".
+    // "Japanese (jpn)" for a tag QLocale knows (the name in the interface's language),
+    // the tag itself otherwise, and "No language" for no tag or "und".
     static QString readableLanguage(const QString &languageTag);
 
 Q_SIGNALS:

@@ -7,6 +7,7 @@
 #include "app/Preferences.h"
 #include "app/SavePanel.h"
 #include "app/SheetDialog.h"
+#include "app/TrackPane.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -100,6 +101,11 @@ void InterfaceLanguageTest::mainWindowSpeaksTheLanguage()
     QVERIFY(QFontMetrics(area->titleFont()).horizontalAdvance(DragAndDropFilesInNSImageView::titleText())
             <= area->titleArea().width());
     QVERIFY(area->fontMetrics().horizontalAdvance(DragAndDropFilesInNSImageView::hintText()) <= area->hintArea().width());
+    // Languages of tracks are named in the interface's language, with their tags.
+    QCOMPARE(TrackPane::readableLanguage(QStringLiteral("jpn")), expected("Japanese (jpn)", "Japanisch (jpn)"));
+    QCOMPARE(TrackPane::readableLanguage(QStringLiteral("en-US")), expected("English (en-US)", "Englisch (en-US)"));
+    QCOMPARE(TrackPane::readableLanguage(QStringLiteral("und")), expected("No language", "Keine Sprache"));
+    QCOMPARE(TrackPane::readableLanguage(QStringLiteral("qaa")), QStringLiteral("qaa"));
     const FileListModel *model = delegate_->fileListArrayController();
     QCOMPARE(model->headerData(FileListModel::fileNameColumn, Qt::Horizontal, Qt::DisplayRole).toString(),
              expected("File", "Datei"));
