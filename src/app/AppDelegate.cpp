@@ -83,7 +83,7 @@ void AppDelegate::setUpInterface()
     view->setColumnWidth(FileListModel::sizeColumn, 90);
     view->setColumnWidth(FileListModel::durationColumn, 100);
     // The size and the widths of the last run, once the defaults above are in place.
-    windowMemory_ = new WindowMemory(window_.get(), header, this);
+    new WindowMemory(window_.get(), header, this);
 
     window_->setWindowIcon(appIcon());
 

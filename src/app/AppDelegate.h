@@ -51,7 +51,6 @@ class TrackPane;
 class DragAndDropFilesInNSScrollView;
 class SavePanel;
 class SheetDialog;
-class WindowMemory;
 
 class AppDelegate : public QObject {
     Q_OBJECT
@@ -222,7 +221,6 @@ private:
     QPointer<SavePanel> savePanel_;
     QPointer<PreferencesDialog> preferencesWindow_;
     LanguageFilter *languageFilter_ = nullptr;
-    WindowMemory *windowMemory_ = nullptr;
     FileManagerReveal fileManagerReveal_;
 
     std::atomic<bool> cancelled_{false};
