@@ -76,7 +76,7 @@
     </message>
     <message>
         <source>Choose the languages whose tracks are saved, in every file</source>
-        <translation>Die Sprachen wählen, deren Spuren gespeichert werden – in allen Dateien</translation>
+        <translation>Die Sprachen wählen, deren Spuren in allen Dateien gespeichert werden</translation>
     </message>
     <message>
         <source>Save…</source>
@@ -223,7 +223,7 @@
     <message>
         <source>The tracks of these file(s) were not written; these incomplete file(s) could not be removed:
 </source>
-        <translation>Die Tonspuren dieser Datei(en) wurden nicht geschrieben; diese unvollständigen Dateien konnten nicht entfernt werden:
+        <translation>Die Tonspuren dieser Datei(en) wurden nicht geschrieben; diese unvollständige(n) Datei(en) konnten nicht entfernt werden:
 </translation>
     </message>
 </context>
