@@ -2,6 +2,81 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>FailureText</name>
+    <message>
+        <source>The tool was not found.</source>
+        <translation>Das Werkzeug wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>The tool %1 was not found.</source>
+        <translation>Das Werkzeug %1 wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>%1 could not be started: %2</source>
+        <translation>%1 konnte nicht gestartet werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 did not finish within %2 s and was stopped.</source>
+        <translation>%1 wurde nicht innerhalb von %2 s fertig und wurde angehalten.</translation>
+    </message>
+    <message>
+        <source>The converter was stopped by a signal before it finished.</source>
+        <translation>Der Konverter wurde durch ein Signal beendet, bevor er fertig war.</translation>
+    </message>
+    <message>
+        <source>The converter exited with status %1.</source>
+        <translation>Der Konverter endete mit dem Status %1.</translation>
+    </message>
+    <message>
+        <source>The converter could not finish writing its output.</source>
+        <translation>Der Konverter konnte seine Ausgabe nicht fertig schreiben.</translation>
+    </message>
+    <message>
+        <source>The converter did not write &quot;%1&quot;.</source>
+        <translation>Der Konverter hat „%1“ nicht geschrieben.</translation>
+    </message>
+    <message>
+        <source>The converter left &quot;%1&quot; empty.</source>
+        <translation>Der Konverter hat „%1“ leer gelassen.</translation>
+    </message>
+    <message>
+        <source>The converter &quot;%1&quot; was not found in %2.</source>
+        <translation>Der Konverter „%1“ wurde in %2 nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>The output folder &quot;%1&quot; holds the input &quot;%2&quot;; choose another folder.</source>
+        <translation>Der Ausgabeordner „%1“ enthält die Eingabedatei „%2“; wählen Sie einen anderen Ordner.</translation>
+    </message>
+    <message>
+        <source>No output folder was given.</source>
+        <translation>Es wurde kein Ausgabeordner angegeben.</translation>
+    </message>
+    <message>
+        <source>The root folder cannot be the output folder.</source>
+        <translation>Der Wurzelordner kann nicht der Ausgabeordner sein.</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; that should hold the output folder does not exist.</source>
+        <translation>Der Ordner „%1“, der den Ausgabeordner aufnehmen soll, existiert nicht.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; already exists; nothing was changed.</source>
+        <translation>„%1“ existiert bereits; es wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>Could not create the output folder &quot;%1&quot;.</source>
+        <translation>Der Ausgabeordner „%1“ konnte nicht erstellt werden.</translation>
+    </message>
+    <message>
+        <source>Could not remove &quot;%1&quot;.</source>
+        <translation>„%1“ konnte nicht entfernt werden.</translation>
+    </message>
+    <message>
+        <source>Could not remove the folder &quot;%1&quot; with everything in it.</source>
+        <translation>Der Ordner „%1“ konnte nicht mit seinem gesamten Inhalt entfernt werden.</translation>
+    </message>
+</context>
+<context>
     <name>HelpWindow</name>
     <message>
         <source>Tonvale Help</source>
@@ -267,6 +342,10 @@
     <message>
         <source>Duration</source>
         <translation>Dauer</translation>
+    </message>
+    <message>
+        <source>Unknown File Size</source>
+        <translation>Unbekannte Dateigröße</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 
 #include "app/DragAndDropFilesInNSImageView.h"
 #include "app/DragAndDropFilesInNSScrollView.h"
+#include "app/FailureText.h"
 #include "app/NotificationCenter.h"
 #include "app/OpenPanel.h"
 #include "app/LanguageFilter.h"
@@ -544,7 +545,7 @@ QList<QUrl> folderEntries(const QString &folder)
 // converter said nothing.
 QString lastComplaint(const ExtractionReport::FailedJob &job)
 {
-    return job.lastErrorLines.isEmpty() ? job.reason : job.lastErrorLines.last();
+    return job.lastErrorLines.isEmpty() ? FailureText::of(job.failure) : FileName::forDisplay(job.lastErrorLines.last());
 }
 
 } // namespace
@@ -575,7 +576,7 @@ void AppDelegate::showExtractionReport(const ExtractionReport &report)
         for (const ExtractionReport::FailedJob &failure : report.failedJobs) {
             if (failure.filePath == folder && FileSystem::linkStatus(folder).entry) {
                 QMessageBox *alert = showAlert(tr("The folder of the cancelled extraction could not be removed:\n") + shownFolder,
-                                               failure.reason + QStringLiteral("\n\n") + questions);
+                                               FailureText::of(failure.failure) + QStringLiteral("\n\n") + questions);
                 alert->setIcon(QMessageBox::Warning);
             }
         }
@@ -584,7 +585,7 @@ void AppDelegate::showExtractionReport(const ExtractionReport &report)
 
     if (report.setupError) {
         QMessageBox *alert = showAlert(tr("No audio was extracted."),
-                                       FileName::forDisplay(*report.setupError) + QStringLiteral("\n\n") + questions);
+                                       FailureText::of(*report.setupError) + QStringLiteral("\n\n") + questions);
         alert->setIcon(QMessageBox::Warning);
         return;
     }
@@ -599,9 +600,9 @@ void AppDelegate::showExtractionReport(const ExtractionReport &report)
         QStringList leftBehind;
         for (const ExtractionReport::FailedJob &failure : report.failedJobs) {
             named.append(FileName::forDisplay(failure.filePath.section(QLatin1Char('/'), -1)) + QStringLiteral(": ")
-                         + FileName::forDisplay(lastComplaint(failure)));
+                         + lastComplaint(failure));
             leftBehind.append(failure.leftBehind);
-            details.append(FileName::forDisplay(failure.filePath + QStringLiteral("\n") + failure.reason)
+            details.append(FileName::forDisplay(failure.filePath) + QStringLiteral("\n") + FailureText::of(failure.failure)
                            + (failure.lastErrorLines.isEmpty() ? QString()
                                                                : QStringLiteral("\n") + failure.lastErrorLines.join(QLatin1Char('\n'))));
         }

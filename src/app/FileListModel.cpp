@@ -66,7 +66,7 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
         break;
     case sizeColumn:
         if (role == Qt::DisplayRole)
-            return row.fileSizeHuman;
+            return row.fileSizeHuman == FileProbe::unknownSizeText ? tr("Unknown File Size") : row.fileSizeHuman;
         if (role == Qt::TextAlignmentRole)
             return int(Qt::AlignRight | Qt::AlignVCenter);
         break;

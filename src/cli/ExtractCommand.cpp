@@ -355,7 +355,7 @@ private:
         if (report.cancelled)
             return reportInterrupt(report);
         if (report.setupError) {
-            say(*report.setupError);
+            say(report.setupError->text());
             // The run ended before any job; an interrupt after that still cut the intake short.
             if (interrupted.load(std::memory_order_acquire)) {
                 say(QStringLiteral("interrupted; nothing was extracted"));
@@ -366,7 +366,7 @@ private:
         for (const QString &written : report.writtenFiles)
             ContractOutput::writeLine(FileName::bytes(written).toStdString());
         for (const auto &failed : report.failedJobs) {
-            say(QStringLiteral("failed %1: %2").arg(failed.filePath, failed.reason));
+            say(QStringLiteral("failed %1: %2").arg(failed.filePath, failed.reason()));
             for (const QString &line : failed.lastErrorLines)
                 std::cerr << "  " << FileName::bytes(line).toStdString() << '\n';
             std::cerr << std::flush;
@@ -395,7 +395,7 @@ private:
         else
             say(QStringLiteral("interrupted; nothing was extracted"));
         for (const auto &failed : report.failedJobs)
-            say(failed.reason);
+            say(failed.reason());
         return interruptedExit;
     }
 

@@ -2,6 +2,8 @@
 // a cancel, or a problem that stopped the run before any job.
 #pragma once
 
+#include "extract/ExtractionFailure.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -14,17 +16,20 @@ namespace tonvale {
 struct ExtractionReport {
     struct FailedJob {
         QString filePath;           // the input of the job
-        QString reason;             // a sentence for people
+        ExtractionFailure failure;  // why
         QStringList lastErrorLines; // the converter's last complaints, oldest first
         // The job's outputs, whole or cut short, are removed when it fails, so that
         // none passes for a good file; these are the ones that could not be (still in
         // the folder, incomplete), in track order. Empty: nothing of the job is left.
         QStringList leftBehind{};
+
+        // Why, in English.
+        QString reason() const { return failure.text(); }
     };
 
     QString outputFolder;
     bool cancelled = false;           // the user cancelled; the output folder was removed
-    std::optional<QString> setupError; // the run stopped before any job (no converter, folder not made)
+    std::optional<ExtractionFailure> setupError; // the run stopped before any job (no converter, folder not made)
     QStringList writtenFiles;          // full paths of the outputs of jobs that succeeded, in job and track order
     QList<FailedJob> failedJobs;       // in job order; none of a failed job's tracks counts as written
 

@@ -40,31 +40,34 @@ bool saidWriteFailed(const QByteArray &standardError)
     });
 }
 
-std::optional<QString> judge(const ToolResult &result, const ExtractionJob &job)
+std::optional<ExtractionFailure> judge(const ToolRequest &request, const ToolResult &result, const ExtractionJob &job)
 {
+    using Kind = ExtractionFailure::Kind;
     switch (result.outcome) {
     case ToolResult::Outcome::Missing:
+        return ExtractionFailure{Kind::ToolMissing, request.program};
     case ToolResult::Outcome::FailedToStart:
-        return result.errorText;
+        return ExtractionFailure{Kind::ToolFailedToStart, request.program, qt_error_string(result.systemError)};
     case ToolResult::Outcome::Crashed:
-        return QStringLiteral("The converter was stopped by a signal before it finished.");
+        return ExtractionFailure{Kind::Killed};
     case ToolResult::Outcome::TimedOut:
-        return result.errorText;
+        return ExtractionFailure{Kind::ToolTimedOut, request.program.section(QLatin1Char('/'), -1), {},
+                                 qint64(request.timeLimit.count())};
     case ToolResult::Outcome::Cancelled:
         return std::nullopt;
     case ToolResult::Outcome::Finished:
         break;
     }
     if (result.exitCode != 0)
-        return QStringLiteral("The converter exited with status %1.").arg(result.exitCode);
+        return ExtractionFailure{Kind::ExitStatus, {}, {}, result.exitCode};
     if (saidWriteFailed(result.standardErrorTail))
-        return QStringLiteral("The converter could not finish writing its output.");
+        return ExtractionFailure{Kind::WritingUnfinished};
     for (const QString &output : job.outputPaths) {
         const FileSystem::Lookup found = FileSystem::status(output);
         if (!found.entry || found.entry->kind != FileSystem::Entry::Kind::File)
-            return QStringLiteral("The converter did not write \"%1\".").arg(output);
+            return ExtractionFailure{Kind::OutputNotWritten, output};
         if (found.entry->size == 0)
-            return QStringLiteral("The converter left \"%1\" empty.").arg(output);
+            return ExtractionFailure{Kind::OutputEmpty, output};
     }
     return std::nullopt;
 }
@@ -229,8 +232,8 @@ std::optional<ExtractionReport> ExtractionRunner::checkSetup(const QString &outp
     report.outputFolder = outputFolder;
     const std::optional<QString> found = Resources::toolPath(Resources::creator);
     if (!found) {
-        report.setupError = QStringLiteral("The converter \"%1\" was not found in %2.")
-                                .arg(Resources::creator, Resources::searchFolders().join(QStringLiteral(", ")));
+        report.setupError = ExtractionFailure{ExtractionFailure::Kind::ConverterNotFound, Resources::creator,
+                                              Resources::searchFolders().join(QStringLiteral(", "))};
         return report;
     }
     creator = *found;
@@ -239,8 +242,7 @@ std::optional<ExtractionReport> ExtractionRunner::checkSetup(const QString &outp
         return report;
     }
     if (const auto input = OutputFolder::inputInside(outputFolder, inputPaths)) {
-        report.setupError = QStringLiteral("The output folder \"%1\" holds the input \"%2\"; choose another folder.")
-                                .arg(outputFolder, *input);
+        report.setupError = ExtractionFailure{ExtractionFailure::Kind::FolderHoldsInput, outputFolder, *input};
         return report;
     }
     return std::nullopt;
@@ -270,7 +272,7 @@ ExtractionRunner::JobOutcome ExtractionRunner::runJob(const QString &creator, co
     // with an error of its own before it sees our terminate: that is the cancel.
     if (cancelled())
         return outcome;
-    if (const auto reason = judge(result, job)) {
+    if (const auto reason = judge(request, result, job)) {
         const bool cutAtFront = result.standardErrorTail.size() >= ToolProcess::errorTailBytes;
         outcome.failure = ExtractionReport::FailedJob{
             job.filePath, *reason, ExtractionReport::lastErrorLines(result.standardErrorTail, cutAtFront),

@@ -36,7 +36,7 @@ bool isInside(const QString &candidate, const QString &folder)
 
 } // namespace
 
-std::optional<QString> OutputFolder::remove(const QString &path)
+std::optional<ExtractionFailure> OutputFolder::remove(const QString &path)
 {
     const FileSystem::Lookup found = FileSystem::linkStatus(path);
     if (!found.entry)
@@ -45,33 +45,33 @@ std::optional<QString> OutputFolder::remove(const QString &path)
     if (found.entry->kind != FileSystem::Entry::Kind::Directory) {
         if (FileSystem::removeEntry(path))
             return std::nullopt;
-        return QStringLiteral("Could not remove \"%1\".").arg(path);
+        return ExtractionFailure{ExtractionFailure::Kind::CouldNotRemove, path};
     }
     if (FileSystem::removeTree(path))
         return std::nullopt;
-    return QStringLiteral("Could not remove the folder \"%1\" with everything in it.").arg(path);
+    return ExtractionFailure{ExtractionFailure::Kind::CouldNotRemoveFolder, path};
 }
 
-std::optional<QString> OutputFolder::prepare(const QString &path, bool replaceExisting)
+std::optional<ExtractionFailure> OutputFolder::prepare(const QString &path, bool replaceExisting)
 {
     if (path.isEmpty())
-        return QStringLiteral("No output folder was given.");
+        return ExtractionFailure{ExtractionFailure::Kind::NoFolderGiven};
     const QString absolute = QDir::cleanPath(FileSystem::absolute(path));
     if (absolute == QStringLiteral("/"))
-        return QStringLiteral("The root folder cannot be the output folder.");
+        return ExtractionFailure{ExtractionFailure::Kind::RootFolder};
 
     const QString parent = FileSystem::parentOf(absolute);
     if (!FileSystem::isDirectory(parent))
-        return QStringLiteral("The folder \"%1\" that should hold the output folder does not exist.").arg(parent);
+        return ExtractionFailure{ExtractionFailure::Kind::ParentMissing, parent};
 
     if (FileSystem::linkStatus(absolute).entry) {
         if (!replaceExisting)
-            return QStringLiteral("\"%1\" already exists; nothing was changed.").arg(absolute);
+            return ExtractionFailure{ExtractionFailure::Kind::AlreadyExists, absolute};
         if (const auto error = remove(absolute))
             return error;
     }
     if (!FileSystem::makeDirectory(absolute))
-        return QStringLiteral("Could not create the output folder \"%1\".").arg(absolute);
+        return ExtractionFailure{ExtractionFailure::Kind::CouldNotCreate, absolute};
     return std::nullopt;
 }
 

@@ -2,6 +2,8 @@
 // ever reaching through a symbolic link into files that are not the run's own.
 #pragma once
 
+#include "extract/ExtractionFailure.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,13 +19,13 @@ public:
     // with everything in it, a file, or a symbolic link, of which only the link
     // goes) is removed first when `replaceExisting` is true; when it is false an
     // existing item is an error and nothing is touched. The parent must exist; it is
-    // never created. Returns nothing on success, else a sentence saying what failed.
-    static std::optional<QString> prepare(const QString &path, bool replaceExisting);
+    // never created. Returns nothing on success, else what failed.
+    static std::optional<ExtractionFailure> prepare(const QString &path, bool replaceExisting);
 
     // Removes the item at `path`: a folder with everything in it (links inside are
     // removed, never followed), a file, or only the link when `path` is one.
-    // Returns nothing on success or when nothing is there, else a sentence.
-    static std::optional<QString> remove(const QString &path);
+    // Returns nothing on success or when nothing is there, else what failed.
+    static std::optional<ExtractionFailure> remove(const QString &path);
 
     // The first of `inputPaths` that lies inside `path` (or is `path`), comparing
     // absolute paths with links resolved; replacing such a folder would delete the

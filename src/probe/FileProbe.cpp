@@ -258,7 +258,7 @@ QString FileProbe::fileSizeText(const QString &path)
 {
     const std::optional<quint64> size = statSize(path);
     if (!size)
-        return QStringLiteral("Unknown File Size");
+        return unknownSizeText;
     // Decimal units as file sizes are shown to people; the C locale keeps the text
     // the same on every machine (the command line prints it for scripts).
     return QLocale::c().formattedDataSize(qint64(*size), 1, QLocale::DataSizeSIFormat);

@@ -50,7 +50,9 @@ public:
 
     // Size of the file at path, or 0 (with a diagnostic line) when it cannot be read.
     static quint64 fileSizeInBytes(const QString &path);
-    // The size in decimal units ("1.2 MB"), or "Unknown File Size" (with a diagnostic line).
+    // The text of a size that could not be read.
+    static inline const QString unknownSizeText = QStringLiteral("Unknown File Size");
+    // The size in decimal units ("1.2 MB"), or unknownSizeText (with a diagnostic line).
     static QString fileSizeText(const QString &path);
     // Seconds as hours:minutes:seconds.hundredths ("01:23:45.60"); whole seconds truncated,
     // hundredths rounded. Non-finite or negative values give "00:00:00.00".

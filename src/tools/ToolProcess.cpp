@@ -316,6 +316,7 @@ ToolResult ToolProcess::run(const ToolRequest &request)
     Pipes pipes;
     const auto failedToStart = [&](int error) {
         result.outcome = ToolResult::Outcome::FailedToStart;
+        result.systemError = error;
         result.errorText = QStringLiteral("%1 could not be started: %2").arg(request.program, qt_error_string(error));
         return result;
     };

@@ -52,6 +52,7 @@ struct ToolResult {
     QByteArray standardOutput;    // everything, when standardOutput was Capture
     QByteArray standardErrorTail; // the last bytes of standard error, when it was Capture
     QString errorText;            // a sentence for people when the outcome is not Finished
+    int systemError = 0;          // errno, when the outcome is FailedToStart
 
     bool succeeded() const { return outcome == Outcome::Finished && exitCode == 0; }
 };

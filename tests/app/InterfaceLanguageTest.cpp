@@ -3,11 +3,13 @@
 
 #include "AppTestSupport.h"
 #include "app/DragAndDropFilesInNSImageView.h"
+#include "app/FailureText.h"
 #include "app/FileListModel.h"
 #include "app/Preferences.h"
 #include "app/SavePanel.h"
 #include "app/SheetDialog.h"
 #include "app/TrackPane.h"
+#include "tools/FileName.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -175,6 +177,26 @@ void InterfaceLanguageTest::saveFlowSpeaksTheLanguage()
                                 + folder);
     QCOMPARE(alert->informativeText(), expected("Questions?: support@tonvale.org", "Fragen?: support@tonvale.org"));
     QCOMPARE(buttonTexts(alert), expected("OK|Show in Finder", "Im Dateimanager zeigen|OK").split(QLatin1Char('|')));
+}
+
+void InterfaceLanguageTest::failureReasonsSpeakTheLanguage()
+{
+    // Why a job failed reaches the alert as a type; in English its sentence is the one
+    // the command line prints, for every kind.
+    using Kind = ExtractionFailure::Kind;
+    for (int k = int(Kind::ToolMissing); k <= int(Kind::CouldNotRemoveFolder); ++k) {
+        const ExtractionFailure failure{Kind(k), QStringLiteral("/out/a"), QStringLiteral("b"), 3000};
+        if (!german_) {
+            QCOMPARE(FailureText::of(failure), failure.text());
+        } else {
+            QVERIFY2(FailureText::of(failure) != failure.text(), qPrintable(failure.text()));
+        }
+    }
+    QCOMPARE(FailureText::of({Kind::ExitStatus, {}, {}, 1}),
+             expected("The converter exited with status 1.", "Der Konverter endete mit dem Status 1."));
+    QCOMPARE(FailureText::of({Kind::AlreadyExists, FileName::fromBytes("/tmp/caf\xe9")}),
+             expected("\"/tmp/caf\xef\xbf\xbd\" already exists; nothing was changed.",
+                      "\xe2\x80\x9e/tmp/caf\xef\xbf\xbd\xe2\x80\x9c existiert bereits; es wurde nichts ge\xc3\xa4ndert."));
 }
 
 } // namespace tonvale

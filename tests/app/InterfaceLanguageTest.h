@@ -22,6 +22,7 @@ private Q_SLOTS:
     void mainWindowSpeaksTheLanguage();
     void refusalSheetAndAlertSpeakTheLanguage();
     void saveFlowSpeaksTheLanguage();
+    void failureReasonsSpeakTheLanguage();
 
 private:
     // The English text under LANG=C, the German one under a German locale.

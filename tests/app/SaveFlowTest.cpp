@@ -540,7 +540,7 @@ void SaveFlowTest::missingConverterIsReportedAsAWarning()
     QVERIFY(alert);
     QCOMPARE(alert->icon(), QMessageBox::Warning);
     QCOMPARE(alert->text(), QStringLiteral("No audio was extracted."));
-    QVERIFY(alert->informativeText().startsWith(*report->setupError));
+    QVERIFY(alert->informativeText().startsWith(report->setupError->text()));
     QVERIFY(alert->informativeText().contains(QStringLiteral("creator")));
     QVERIFY(!buttonWithText(alert, QStringLiteral("Show in Finder")));
     QVERIFY(!QFileInfo::exists(folder));

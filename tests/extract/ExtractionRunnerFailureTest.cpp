@@ -119,7 +119,7 @@ TEST_F(ExtractionRunnerFailureTest, FailedJobLeavesNoneOfItsOutputs)
         ASSERT_EQ(report.failedJobs.size(), 1);
         const ExtractionReport::FailedJob &failed = report.failedJobs.first();
         EXPECT_EQ(failed.filePath, row.victim.filePath);
-        EXPECT_EQ(failed.reason, QString::fromUtf8(row.reason));
+        EXPECT_EQ(failed.reason(), QString::fromUtf8(row.reason));
         EXPECT_TRUE(failed.lastErrorLines.join(QLatin1Char('\n')).contains(QString::fromUtf8(row.complaint)))
             << failed.lastErrorLines.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(failed.leftBehind.isEmpty()) << failed.leftBehind.join(QLatin1Char(' ')).toStdString();
@@ -164,7 +164,7 @@ TEST_F(ExtractionRunnerFailureTest, FolderMadeReadOnlyWhileAConverterRuns)
     ASSERT_EQ(report.failedJobs.size(), 1);
     const ExtractionReport::FailedJob &failed = report.failedJobs.first();
     EXPECT_EQ(failed.filePath, fixture(QStringLiteral("ac3.mkv")));
-    EXPECT_EQ(failed.reason, QStringLiteral("The converter exited with status 1."));
+    EXPECT_EQ(failed.reason(), QStringLiteral("The converter exited with status 1."));
     EXPECT_TRUE(failed.lastErrorLines.join(QLatin1Char('\n')).contains(QStringLiteral("Permission denied")))
         << failed.lastErrorLines.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(failed.leftBehind.isEmpty());
@@ -207,7 +207,7 @@ TEST_F(ExtractionRunnerFailureTest, InputDeletedWhileTheRunGoes)
     ASSERT_EQ(report.failedJobs.size(), 1);
     const ExtractionReport::FailedJob &failed = report.failedJobs.first();
     EXPECT_EQ(failed.filePath, waiting);
-    EXPECT_EQ(failed.reason, QStringLiteral("The converter exited with status 1."));
+    EXPECT_EQ(failed.reason(), QStringLiteral("The converter exited with status 1."));
     EXPECT_TRUE(failed.lastErrorLines.join(QLatin1Char('\n')).contains(QStringLiteral("No such file or directory")))
         << failed.lastErrorLines.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(failed.leftBehind.isEmpty());

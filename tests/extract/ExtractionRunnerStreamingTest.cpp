@@ -259,7 +259,7 @@ TEST_F(ExtractionRunnerStreamingTest, SetupErrorsEndTheRunBeforeAnyJob)
         // The run ends without waiting for jobs; later ones are refused.
         ASSERT_TRUE(run.waitForReport(30000));
         ASSERT_TRUE(run.report->setupError.has_value());
-        EXPECT_TRUE(run.report->setupError->contains(QStringLiteral("creator")));
+        EXPECT_TRUE(run.report->setupError->text().contains(QStringLiteral("creator")));
         EXPECT_FALSE(run.runner.addJob(job, 0));
         EXPECT_FALSE(QFileInfo::exists(out()));
     }
@@ -272,7 +272,7 @@ TEST_F(ExtractionRunnerStreamingTest, SetupErrorsEndTheRunBeforeAnyJob)
         ASSERT_TRUE(run.runner.startStreaming(out(), true, {job.filePath, input}, 2));
         ASSERT_TRUE(run.waitForReport(30000));
         ASSERT_TRUE(run.report->setupError.has_value());
-        EXPECT_TRUE(run.report->setupError->contains(QStringLiteral("holds the input")));
+        EXPECT_TRUE(run.report->setupError->text().contains(QStringLiteral("holds the input")));
         EXPECT_TRUE(QFile::exists(input));
     }
 }

@@ -77,7 +77,7 @@ TEST_F(ExtractionRunnerTest, EveryCodecRowInBothModes)
         const ExtractionReport &report = *run.report;
         EXPECT_TRUE(report.succeeded());
         for (const auto &failed : report.failedJobs)
-            ADD_FAILURE() << failed.filePath.toStdString() << ": " << failed.reason.toStdString() << " / "
+            ADD_FAILURE() << failed.filePath.toStdString() << ": " << failed.reason().toStdString() << " / "
                           << failed.lastErrorLines.join(QStringLiteral(" | ")).toStdString();
         ASSERT_EQ(report.writtenFiles.size(), qsizetype(std::size(rows)));
 
@@ -177,19 +177,19 @@ TEST_F(ExtractionRunnerTest, FailedConvertersAreReportedWithTheirComplaint)
 
     const auto &badMap = report.failedJobs.at(0);
     EXPECT_EQ(badMap.filePath, fixture(QStringLiteral("flac.mkv")));
-    EXPECT_EQ(badMap.reason, QStringLiteral("The converter exited with status 1."));
+    EXPECT_EQ(badMap.reason(), QStringLiteral("The converter exited with status 1."));
     ASSERT_FALSE(badMap.lastErrorLines.isEmpty());
     EXPECT_TRUE(badMap.lastErrorLines.join(QLatin1Char('\n')).contains(QStringLiteral("matches no streams")))
         << badMap.lastErrorLines.join(QLatin1Char('\n')).toStdString();
 
     const auto &tooBig = report.failedJobs.at(1);
     EXPECT_EQ(tooBig.filePath, fixture(QStringLiteral("pcm_s32le.mkv")));
-    EXPECT_EQ(tooBig.reason, QStringLiteral("The converter was stopped by a signal before it finished."));
+    EXPECT_EQ(tooBig.reason(), QStringLiteral("The converter was stopped by a signal before it finished."));
 
     // A whole output does not make up for the converter's own verdict.
     const auto &complained = report.failedJobs.at(2);
     EXPECT_EQ(complained.filePath, fixture(QStringLiteral("eac3.mkv")));
-    EXPECT_EQ(complained.reason, QStringLiteral("The converter exited with status 1."));
+    EXPECT_EQ(complained.reason(), QStringLiteral("The converter exited with status 1."));
 
     // Only the jobs that succeeded left files: the cut-short output and the whole one
     // whose converter complained are gone.
@@ -212,7 +212,7 @@ TEST_F(ExtractionRunnerTest, ConverterThatWritesNothingOrOnlyProgressFails)
         jobsFor({source(QStringLiteral("ac3.mkv"), {QStringLiteral("0")}, {QStringLiteral("ac3")})}, out(), false), out(), false);
     ASSERT_TRUE(run.report.has_value());
     ASSERT_EQ(run.report->failedJobs.size(), 1);
-    EXPECT_EQ(run.report->failedJobs.at(0).reason,
+    EXPECT_EQ(run.report->failedJobs.at(0).reason(),
               QStringLiteral("The converter did not write \"%1/ac3 1.ac3\".").arg(out()));
     EXPECT_EQ(run.report->failedJobs.at(0).lastErrorLines,
               QStringList({QStringLiteral("Input #0, matroska"), QStringLiteral("Duration: 00:00:01.00"),
@@ -239,7 +239,7 @@ TEST_F(ExtractionRunnerTest, SetupErrorsTouchNothing)
         const RunOutcome run = runExtraction(jobs, out(), true);
         ASSERT_TRUE(run.report.has_value());
         ASSERT_TRUE(run.report->setupError.has_value());
-        EXPECT_TRUE(run.report->setupError->contains(QStringLiteral("creator")));
+        EXPECT_TRUE(run.report->setupError->text().contains(QStringLiteral("creator")));
         EXPECT_FALSE(run.report->succeeded());
         EXPECT_TRUE(QFile::exists(out() + QStringLiteral("/keep.txt")));
     }
@@ -247,7 +247,7 @@ TEST_F(ExtractionRunnerTest, SetupErrorsTouchNothing)
         const RunOutcome run = runExtraction(jobs, out(), false);
         ASSERT_TRUE(run.report.has_value());
         ASSERT_TRUE(run.report->setupError.has_value());
-        EXPECT_TRUE(run.report->setupError->contains(QStringLiteral("already exists")));
+        EXPECT_TRUE(run.report->setupError->text().contains(QStringLiteral("already exists")));
         EXPECT_TRUE(QFile::exists(out() + QStringLiteral("/keep.txt")));
     }
     {
@@ -266,7 +266,7 @@ TEST_F(ExtractionRunnerTest, SetupErrorsTouchNothing)
         const RunOutcome run = runExtraction(inside, out(), true);
         ASSERT_TRUE(run.report.has_value());
         ASSERT_TRUE(run.report->setupError.has_value());
-        EXPECT_TRUE(run.report->setupError->contains(QStringLiteral("holds the input")));
+        EXPECT_TRUE(run.report->setupError->text().contains(QStringLiteral("holds the input")));
         EXPECT_TRUE(QFile::exists(input));
         EXPECT_TRUE(QFile::exists(out() + QStringLiteral("/keep.txt")));
     }

@@ -40,7 +40,7 @@ TEST_F(OutputFolderTest, ExistingItemIsKeptUnlessReplacing)
 
     const auto refused = OutputFolder::prepare(folder, false);
     ASSERT_TRUE(refused.has_value());
-    EXPECT_TRUE(refused->contains(QStringLiteral("already exists")));
+    EXPECT_TRUE(refused->text().contains(QStringLiteral("already exists")));
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/old.aac")));
 
     EXPECT_FALSE(OutputFolder::prepare(folder, true).has_value());
@@ -57,7 +57,7 @@ TEST_F(OutputFolderTest, ParentMustExist)
 {
     const auto error = OutputFolder::prepare(path(QStringLiteral("missing/out")), true);
     ASSERT_TRUE(error.has_value());
-    EXPECT_TRUE(error->contains(QStringLiteral("does not exist")));
+    EXPECT_TRUE(error->text().contains(QStringLiteral("does not exist")));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("missing"))));
     EXPECT_TRUE(OutputFolder::prepare(QString(), true).has_value());
     EXPECT_TRUE(OutputFolder::prepare(QStringLiteral("/"), true).has_value());
