@@ -690,6 +690,13 @@ void SaveFlowTest::cancelStopsEveryRunningConverter()
     const QString log = converterScriptFolder(QStringLiteral("echo \"$*\" >> \"$LOG\"\n"
                                                              "exec \"$REAL\" -stream_loop -1 -re \"$@\""));
     const QString folder = chooseFolder(QStringLiteral("Cancelled Side By Side"));
+    const auto started = [&log] {
+        QFile runs(log);
+        return runs.open(QIODevice::ReadOnly) ? runs.readAll().count('\n') : 0;
+    };
+    // Both converters have started and logged it (a process seen before it has logged
+    // could be stopped before it does).
+    QTRY_COMPARE_WITH_TIMEOUT(started(), 2, runWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(processesMentioning(folder).size(), 2, runWaitMs);
 
     delegate_->progressCancel()->click();
@@ -700,9 +707,7 @@ void SaveFlowTest::cancelStopsEveryRunningConverter()
     QVERIFY(!delegate_->currentAlert());
     QVERIFY(!delegate_->progressWindow()->isVisible());
     QCOMPARE(processesMentioning(folder), QStringList());
-    QFile runs(log);
-    QVERIFY(runs.open(QIODevice::ReadOnly));
-    QCOMPARE(runs.readAll().count('\n'), 2); // the third job never started
+    QCOMPARE(started(), 2); // the third job never started
 }
 
 void SaveFlowTest::reportUnderParallelJobsKeepsJobOrder()
