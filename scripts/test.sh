@@ -1,8 +1,75 @@
 #!/usr/bin/env bash
 # Builds Tonvale and runs every test (unit, process, media and GUI tests) through CTest.
+#
+#   scripts/test.sh [CTEST ARGS]             the normal build in build/
+#   scripts/test.sh --sanitize [CTEST ARGS]  every test, built with AddressSanitizer and
+#                                            UndefinedBehaviorSanitizer in build-sanitize/
+#   scripts/test.sh --tsan [CTEST ARGS]      the threaded core tests, built with
+#                                            ThreadSanitizer in build-tsan/
+#
+# In the checking builds a finding stops the program that made it, and every report
+# (the programs the tests start included, whose standard error the tests often
+# capture) is written to <build>/sanitizer-logs: any report there fails the run.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build_dir=${TONVALE_BUILD_DIR:-$root/build}
-"$root/scripts/build.sh"
+jobs=${TONVALE_JOBS:-$(nproc)}
+
+mode=normal
+case "${1:-}" in
+  --sanitize) mode=sanitize; shift ;;
+  --tsan) mode=tsan; shift ;;
+esac
+
+# The tests that run several threads in one process or start the command line, which
+# runs the intake pipeline and the runner on threads of their own.
+tsan_tests='ProbeBatch|ExtractionRunnerParallelTest|ExtractionRunnerStreamingTest|IntakePipeline|ExtractCommand|ProbeCommand'
+tsan_targets=(probe_tests extract_tests cli_tests cli_extract_tests)
+
+case $mode in
+  normal)
+    build_dir=${TONVALE_BUILD_DIR:-$root/build}
+    "$root/scripts/build.sh"
+    cd "$build_dir"
+    exec ctest --output-on-failure -j "$jobs" "$@"
+    ;;
+  sanitize)
+    build_dir=${TONVALE_SANITIZE_BUILD_DIR:-$root/build-sanitize}
+    TONVALE_BUILD_DIR=$build_dir "$root/scripts/build.sh" \
+      -DTONVALE_SANITIZE=address,undefined -DTONVALE_BUILD_BENCHMARKS=OFF
+    ;;
+  tsan)
+    build_dir=${TONVALE_TSAN_BUILD_DIR:-$root/build-tsan}
+    "$root/scripts/install-deps.sh"
+    cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DTONVALE_SANITIZE=thread -DTONVALE_BUILD_BENCHMARKS=OFF >/dev/null
+    cmake --build "$build_dir" -j "$jobs" --target "${tsan_targets[@]}"
+    set -- -R "$tsan_tests" "$@"
+    ;;
+esac
+
+logs=$build_dir/sanitizer-logs
+rm -rf "$logs"
+mkdir -p "$logs"
+suppressions=$root/scripts/sanitizers
+# halt_on_error: the first finding ends the program with a failure status;
+# log_path: one file per reporting process, read below.
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1:log_path=$logs/asan"
+export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$logs/ubsan"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$suppressions/tsan.supp:log_path=$logs/tsan"
+
 cd "$build_dir"
-ctest --output-on-failure -j "${TONVALE_JOBS:-$(nproc)}" "$@"
+status=0
+ctest --output-on-failure -j "$jobs" "$@" || status=$?
+
+shopt -s nullglob
+reports=("$logs"/*)
+for report in "${reports[@]}"; do
+  echo "=== sanitizer report: $report" >&2
+  cat "$report" >&2
+done
+if ((${#reports[@]})); then
+  echo "${#reports[@]} sanitizer report(s) in $logs" >&2
+  exit 1
+fi
+exit "$status"

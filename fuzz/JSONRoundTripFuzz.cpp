@@ -1,0 +1,117 @@
+// Fuzz target of the JSON layer: arbitrary bytes are parsed (strictly and with a lone
+// scalar allowed); whatever parses is walked through every accessor, written by the
+// standard serializer (compact and pretty) and by the hand-built one, and the standard
+// serializer's text must parse back to an equal value that writes the same text again.
+#include "FuzzCheck.h"
+
+#include "json/JSON.h"
+#include "json/JSONErrorException.h"
+
+#include <boost/system/system_error.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+using namespace tonvale;
+using fuzz::require;
+
+namespace {
+
+void readEveryAccessor(const JSON &value)
+{
+    (void)value.string();
+    (void)value.stringValue();
+    (void)value.bool_();
+    (void)value.boolValue();
+    (void)value.number();
+    (void)value.doubleValue();
+    (void)value.floatValue();
+    (void)value.intValue();
+    (void)value.uIntValue();
+    (void)value.int8Value();
+    (void)value.uInt8Value();
+    (void)value.int16Value();
+    (void)value.uInt16Value();
+    (void)value.int32Value();
+    (void)value.uInt32Value();
+    (void)value.url();
+    (void)value.null();
+}
+
+void walk(const JSON &value)
+{
+    readEveryAccessor(value);
+    require(value == value && !(value != value) && !(value < value), "a parsed value equals itself");
+    if (value.type() != Type::array && value.type() != Type::dictionary)
+        return;
+
+    std::size_t seen = 0;
+    for (const auto &[key, child] : value) {
+        ++seen;
+        // Parsing keeps one entry per key (the last), so a key finds its own entry.
+        if (value.type() == Type::array)
+            require(value[std::stoll(key)] == child, "an element reads back by its index");
+        else
+            require(value[key] == child, "an entry reads back by its key");
+        walk(child);
+    }
+    require(seen == value.count(), "iteration visits count() entries");
+    require(!value[{JSONKey(std::int64_t(value.count())), "missing"}].exists(), "a path past the end fails");
+}
+
+void standardRoundTrip(const JSON &value, WritingOptions options)
+{
+    std::string text;
+    try {
+        text = value.rawBytes(options);
+    } catch (const JSONErrorException &) {
+        require(false, "a parsed container can be written");
+    }
+    JSON again;
+    try {
+        again = JSON::parseData(text);
+    } catch (const boost::system::system_error &) {
+        require(false, "written text parses again");
+    }
+    require(again == value, "written text parses to an equal value");
+    require(again.rawBytes(options) == text, "writing is stable across a round trip");
+}
+
+void roundTrip(const JSON &value)
+{
+    if (value.type() == Type::array || value.type() == Type::dictionary) {
+        standardRoundTrip(value, WritingOptions::none);
+        standardRoundTrip(value, WritingOptions::prettyPrinted);
+    }
+    (void)value.description();
+    (void)value.rawText(TextEncoding::ascii, WritingOptions::none);
+    (void)value.rawTextWithOptions({{writingOptionsKeys::castNilToNSNull, true},
+                                    {writingOptionsKeys::maxObjextDepth, std::int64_t(JSON::maxParseDepth + 2)}});
+    try {
+        JSON merged = value.merged(value);
+        (void)merged.count();
+    } catch (const JSONErrorException &) {
+        require(false, "a value merges with itself");
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    for (const ReadingOptions options : {ReadingOptions::none, ReadingOptions::allowScalarTopLevel}) {
+        JSON value;
+        try {
+            value = JSON::parseData(bytes, options);
+        } catch (const boost::system::system_error &) {
+            continue;
+        }
+        walk(value);
+        roundTrip(value);
+    }
+    (void)JSON::parseText(bytes);
+    return 0;
+}
