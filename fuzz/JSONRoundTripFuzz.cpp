@@ -9,6 +9,8 @@
 
 #include <boost/system/system_error.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -61,13 +63,28 @@ void walk(const JSON &value)
     require(!value[{JSONKey(std::int64_t(value.count())), "missing"}].exists(), "a path past the end fails");
 }
 
+// Number text beyond the double range parses as an infinity, which JSON text cannot
+// hold: the standard serializer refuses such a value, and only such a value.
+bool holdsInfinity(const boost::json::value &node)
+{
+    if (node.is_double())
+        return !std::isfinite(node.get_double());
+    if (node.is_array())
+        return std::any_of(node.get_array().begin(), node.get_array().end(), holdsInfinity);
+    if (node.is_object())
+        return std::any_of(node.get_object().begin(), node.get_object().end(),
+                           [](const auto &entry) { return holdsInfinity(entry.value()); });
+    return false;
+}
+
 void standardRoundTrip(const JSON &value, WritingOptions options)
 {
     std::string text;
     try {
         text = value.rawBytes(options);
     } catch (const JSONErrorException &) {
-        require(false, "a parsed container can be written");
+        require(holdsInfinity(value.content()), "a parsed container without infinities can be written");
+        return;
     }
     JSON again;
     try {

@@ -22,7 +22,7 @@ esac
 
 # The tests that run several threads in one process or start the command line, which
 # runs the intake pipeline and the runner on threads of their own.
-tsan_tests='ProbeBatch|ExtractionRunnerParallelTest|ExtractionRunnerStreamingTest|IntakePipeline|ExtractCommand|ProbeCommand'
+tsan_tests='ProbeBatch|ExtractionRunnerParallelTest|ExtractionRunnerStreamingTest|ExtractCommand|ProbeCommand'
 tsan_targets=(probe_tests extract_tests cli_tests cli_extract_tests)
 
 case $mode in
