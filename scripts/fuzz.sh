@@ -6,8 +6,8 @@
 #
 # Each target starts from its seed corpus (fuzz/corpus/<target>, read only) and keeps
 # what it learns in a working corpus outside the repository ($TONVALE_FUZZ_WORK, by
-# default build-fuzz/work/<target>). A crash leaves its input in build-fuzz/work as
-# crash-*; fix it and add the input to the seed corpus, named after what it found.
+# default ~/.cache/tonvale-fuzz/<target>). A crash leaves its input there as
+# <target>-crash-*; fix it and add the input to the seed corpus, named after what it found.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=${1:?usage: fuzz.sh SECONDS [TARGET...]}
@@ -17,7 +17,7 @@ targets=("$@")
 
 "$root/scripts/install-deps.sh"
 build_dir=${TONVALE_FUZZ_BUILD_DIR:-$root/build-fuzz}
-work=${TONVALE_FUZZ_WORK:-$build_dir/work}
+work=${TONVALE_FUZZ_WORK:-${XDG_CACHE_HOME:-$HOME/.cache}/tonvale-fuzz}
 cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++-15 -DTONVALE_FUZZ=ON \
   -DTONVALE_BUILD_TESTS=OFF -DTONVALE_BUILD_BENCHMARKS=OFF >/dev/null

@@ -20,6 +20,11 @@ case "${1:-}" in
   --tsan) mode=tsan; shift ;;
 esac
 
+# The checking builds use clang: with GCC, UndefinedBehaviorSanitizer beside
+# AddressSanitizer ignores log_path and writes only to standard error, where a report
+# from a program a test starts would be lost in the output the test captures.
+checking=(-DCMAKE_CXX_COMPILER=clang++-15 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONVALE_BUILD_BENCHMARKS=OFF)
+
 # The tests that run several threads in one process or start the command line, which
 # runs the intake pipeline and the runner on threads of their own.
 tsan_tests='ProbeBatch|ExtractionRunnerParallelTest|ExtractionRunnerStreamingTest|ExtractCommand|ProbeCommand'
@@ -34,14 +39,12 @@ case $mode in
     ;;
   sanitize)
     build_dir=${TONVALE_SANITIZE_BUILD_DIR:-$root/build-sanitize}
-    TONVALE_BUILD_DIR=$build_dir "$root/scripts/build.sh" \
-      -DTONVALE_SANITIZE=address,undefined -DTONVALE_BUILD_BENCHMARKS=OFF
+    TONVALE_BUILD_DIR=$build_dir "$root/scripts/build.sh" "${checking[@]}" -DTONVALE_SANITIZE=address,undefined
     ;;
   tsan)
     build_dir=${TONVALE_TSAN_BUILD_DIR:-$root/build-tsan}
     "$root/scripts/install-deps.sh"
-    cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DTONVALE_SANITIZE=thread -DTONVALE_BUILD_BENCHMARKS=OFF >/dev/null
+    cmake -S "$root" -B "$build_dir" "${checking[@]}" -DTONVALE_SANITIZE=thread >/dev/null
     cmake --build "$build_dir" -j "$jobs" --target "${tsan_targets[@]}"
     set -- -R "$tsan_tests" "$@"
     ;;

@@ -39,7 +39,8 @@ std::optional<std::chrono::milliseconds> ArgumentScanner::timeLimit(const QStrin
     const double seconds = value.toDouble(&ok);
     if (!ok || !(seconds > 0) || seconds > 86400)
         return std::nullopt;
-    return std::chrono::milliseconds(qint64(seconds * 1000));
+    // At least a millisecond: a limit of zero would mean no limit at all.
+    return std::chrono::milliseconds(std::max(qint64(seconds * 1000), qint64(1)));
 }
 
 std::optional<int> ArgumentScanner::positiveCount(const QString &value)

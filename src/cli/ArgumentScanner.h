@@ -26,8 +26,8 @@ public:
 
     static bool isHelp(const QString &option);
 
-    // A --time-limit value: seconds above 0 and at most a day, as a duration;
-    // nothing when the text is not such a number.
+    // A --time-limit value: seconds above 0 and at most a day, as a duration of at
+    // least a millisecond; nothing when the text is not such a number.
     static std::optional<std::chrono::milliseconds> timeLimit(const QString &value);
 
     // A count such as --jobs N: a whole number of at least 1, written in decimal
