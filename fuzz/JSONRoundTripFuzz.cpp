@@ -21,6 +21,31 @@ using fuzz::require;
 
 namespace {
 
+// Number text beyond the double range parses as an infinity, and Boost.JSON 1.81
+// reads a zero with a huge exponent ("-0e400") as not-a-number (the input
+// zero-with-huge-exponent-reads-as-nan). JSON text can hold neither: the standard
+// serializer refuses such a value, and only such a value; a not-a-number equals nothing.
+bool holds(const boost::json::value &node, bool (*test)(double))
+{
+    if (node.is_double())
+        return test(node.get_double());
+    if (node.is_array())
+        return std::any_of(node.get_array().begin(), node.get_array().end(),
+                           [&](const auto &element) { return holds(element, test); });
+    if (node.is_object())
+        return std::any_of(node.get_object().begin(), node.get_object().end(),
+                           [&](const auto &entry) { return holds(entry.value(), test); });
+    return false;
+}
+bool holdsNonFinite(const JSON &value)
+{
+    return holds(value.content(), [](double d) { return !std::isfinite(d); });
+}
+bool holdsNaN(const JSON &value)
+{
+    return holds(value.content(), [](double d) { return std::isnan(d); });
+}
+
 void readEveryAccessor(const JSON &value)
 {
     (void)value.string();
@@ -45,7 +70,9 @@ void readEveryAccessor(const JSON &value)
 void walk(const JSON &value)
 {
     readEveryAccessor(value);
-    require(value == value && !(value != value) && !(value < value), "a parsed value equals itself");
+    const bool comparable = !holdsNaN(value);
+    if (comparable)
+        require(value == value && !(value != value) && !(value < value), "a parsed value equals itself");
     if (value.type() != Type::array && value.type() != Type::dictionary)
         return;
 
@@ -53,7 +80,9 @@ void walk(const JSON &value)
     for (const auto &[key, child] : value) {
         ++seen;
         // Parsing keeps one entry per key (the last), so a key finds its own entry.
-        if (value.type() == Type::array)
+        if (!comparable)
+            (void)value[key];
+        else if (value.type() == Type::array)
             require(value[std::stoll(key)] == child, "an element reads back by its index");
         else
             require(value[key] == child, "an entry reads back by its key");
@@ -61,20 +90,6 @@ void walk(const JSON &value)
     }
     require(seen == value.count(), "iteration visits count() entries");
     require(!value[{JSONKey(std::int64_t(value.count())), "missing"}].exists(), "a path past the end fails");
-}
-
-// Number text beyond the double range parses as an infinity, which JSON text cannot
-// hold: the standard serializer refuses such a value, and only such a value.
-bool holdsInfinity(const boost::json::value &node)
-{
-    if (node.is_double())
-        return !std::isfinite(node.get_double());
-    if (node.is_array())
-        return std::any_of(node.get_array().begin(), node.get_array().end(), holdsInfinity);
-    if (node.is_object())
-        return std::any_of(node.get_object().begin(), node.get_object().end(),
-                           [](const auto &entry) { return holdsInfinity(entry.value()); });
-    return false;
 }
 
 // Boost.JSON 1.81 reads some long decimal numbers one unit in the last place away
@@ -108,7 +123,7 @@ void standardRoundTrip(const JSON &value, WritingOptions options)
     try {
         text = value.rawBytes(options);
     } catch (const JSONErrorException &) {
-        require(holdsInfinity(value.content()), "a parsed container without infinities can be written");
+        require(holdsNonFinite(value), "a parsed container of finite numbers can be written");
         return;
     }
     JSON again;

@@ -23,6 +23,9 @@ cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTONVALE_BUILD_TESTS=OFF -DTONVALE_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$build_dir" -j "${TONVALE_JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}"
 
+# Reports name functions and lines through the symbolizer of the same LLVM as clang.
+export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-15/bin/llvm-symbolizer TSAN_SYMBOLIZER_PATH=/usr/lib/llvm-15/bin/llvm-symbolizer
+export UBSAN_SYMBOLIZER_PATH=/usr/lib/llvm-15/bin/llvm-symbolizer
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:detect_stack_use_after_return=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 status=0

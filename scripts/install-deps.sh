@@ -16,7 +16,7 @@ packages=(
   util-linux
   desktop-file-utils appstream
   dpkg-dev file lintian man-db zsh
-  clang-15 libclang-common-15-dev
+  clang-15 libclang-common-15-dev llvm-15
 )
 
 missing=()
