@@ -20,10 +20,12 @@ case "${1:-}" in
   --tsan) mode=tsan; shift ;;
 esac
 
-# The checking builds use clang: with GCC, UndefinedBehaviorSanitizer beside
+checking=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONVALE_BUILD_BENCHMARKS=OFF)
+# The ASan build uses clang: with GCC, UndefinedBehaviorSanitizer beside
 # AddressSanitizer ignores log_path and writes only to standard error, where a report
 # from a program a test starts would be lost in the output the test captures.
-checking=(-DCMAKE_CXX_COMPILER=clang++-15 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONVALE_BUILD_BENCHMARKS=OFF)
+# The TSan build uses GCC: clang 15's ThreadSanitizer stops with an internal CHECK
+# failure when QProcess starts a program with clone() from a worker thread.
 
 # The tests that run several threads in one process or start the command line, which
 # runs the intake pipeline and the runner on threads of their own.
@@ -39,12 +41,13 @@ case $mode in
     ;;
   sanitize)
     build_dir=${TONVALE_SANITIZE_BUILD_DIR:-$root/build-sanitize}
-    TONVALE_BUILD_DIR=$build_dir "$root/scripts/build.sh" "${checking[@]}" -DTONVALE_SANITIZE=address,undefined
+    TONVALE_BUILD_DIR=$build_dir "$root/scripts/build.sh" "${checking[@]}" \
+      -DCMAKE_CXX_COMPILER=clang++-15 -DTONVALE_SANITIZE=address,undefined
     ;;
   tsan)
     build_dir=${TONVALE_TSAN_BUILD_DIR:-$root/build-tsan}
     "$root/scripts/install-deps.sh"
-    cmake -S "$root" -B "$build_dir" "${checking[@]}" -DTONVALE_SANITIZE=thread >/dev/null
+    cmake -S "$root" -B "$build_dir" "${checking[@]}" -DCMAKE_CXX_COMPILER=g++ -DTONVALE_SANITIZE=thread >/dev/null
     cmake --build "$build_dir" -j "$jobs" --target "${tsan_targets[@]}"
     set -- -R "$tsan_tests" "$@"
     ;;
@@ -55,14 +58,18 @@ rm -rf "$logs"
 mkdir -p "$logs"
 suppressions=$root/scripts/sanitizers
 # halt_on_error: the first finding ends the program with a failure status;
-# log_path: one file per reporting process, read below.
-# Reports name functions and lines through the symbolizer of the same LLVM as clang.
-export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-15/bin/llvm-symbolizer TSAN_SYMBOLIZER_PATH=/usr/lib/llvm-15/bin/llvm-symbolizer
-export UBSAN_SYMBOLIZER_PATH=/usr/lib/llvm-15/bin/llvm-symbolizer
-export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1:log_path=$logs/asan"
-export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$logs/ubsan"
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$suppressions/tsan.supp:log_path=$logs/tsan"
+# log_path: one file per reporting process, read below. Reports name functions and
+# lines through the symbolizer of the same LLVM as clang.
+export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-15/bin/llvm-symbolizer
+if [[ $mode == sanitize ]]; then
+  export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1:log_path=$logs/asan"
+  export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$logs/ubsan"
+else
+  # die_after_fork=0: QProcess starts each tool from a process that already runs
+  # threads, which ThreadSanitizer otherwise refuses once a thread starts afterwards.
+  export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:suppressions=$suppressions/tsan.supp:log_path=$logs/tsan"
+fi
 
 cd "$build_dir"
 status=0

@@ -29,6 +29,7 @@ void ProbeBatch::run(const QStringList &paths, const Options &options,
     std::vector<std::optional<Result>> done(static_cast<std::size_t>(total));
     std::vector<bool> skipped(static_cast<std::size_t>(total), false);
     qsizetype next = 0;
+    int working = workers;
 
     auto cancelled = [&] { return options.cancel && options.cancel->load(std::memory_order_acquire); };
 
@@ -37,8 +38,11 @@ void ProbeBatch::run(const QStringList &paths, const Options &options,
             qsizetype index;
             {
                 const std::lock_guard guard(lock);
-                if (next >= total)
+                if (next >= total) {
+                    --working;
+                    ready.notify_all();
                     return;
+                }
                 index = next++;
                 if (cancelled()) {
                     skipped[std::size_t(index)] = true;
@@ -79,6 +83,13 @@ void ProbeBatch::run(const QStringList &paths, const Options &options,
         // Delivered outside the lock so that a slow receiver never stalls the workers.
         if (!cancelled())
             onResult(std::move(*result));
+    }
+    // Every worker says under our lock that it is done before the locals it reads go:
+    // the pool's own wait orders that too, but inside Qt, where the thread checker
+    // cannot see it.
+    {
+        std::unique_lock guard(lock);
+        ready.wait(guard, [&] { return working == 0; });
     }
     pool.waitForDone();
 }
