@@ -7,6 +7,7 @@
 #include "extract/OutputFolder.h"
 #include "extract/ProgressTracker.h"
 #include "tools/FileSystem.h"
+#include "tools/QueuedCall.h"
 #include "tools/Resources.h"
 #include "tools/ToolProcess.h"
 
@@ -131,7 +132,7 @@ void ExtractionRunner::setJobsAtOnce(int count)
 
 void ExtractionRunner::postProgress(double value)
 {
-    QMetaObject::invokeMethod(this, [this, value] { Q_EMIT progressChanged(value); }, Qt::QueuedConnection);
+    queuedCall(this, [this, value] { Q_EMIT progressChanged(value); });
 }
 
 bool ExtractionRunner::start(const QList<ExtractionJob> &jobs, const QString &outputFolder, bool replaceExisting)
@@ -167,12 +168,12 @@ bool ExtractionRunner::startStreaming(const QString &outputFolder, bool replaceE
     isProcessCancelledByUser_.store(false, std::memory_order_release);
     worker_.reset(QThread::create([this, outputFolder, replaceExisting, inputPaths] {
         const ExtractionReport report = run(outputFolder, replaceExisting, inputPaths);
-        QMetaObject::invokeMethod(this, [this, report] {
+        queuedCall(this, [this, report] {
             // The worker has posted this as its last act; joining it is immediate.
             worker_->wait();
             worker_.reset();
             Q_EMIT finished(report);
-        }, Qt::QueuedConnection);
+        });
     }));
     worker_->setObjectName(QStringLiteral("extraction"));
     worker_->start();

@@ -1,6 +1,7 @@
 // The pooled probe batch, followed on the delivering thread by job naming, so that
 // names are given in file order whatever order the probes finish in.
 #include "extract/IntakePipeline.h"
+#include "tools/QueuedCall.h"
 
 #include <QThread>
 
@@ -64,18 +65,18 @@ bool IntakePipeline::start(const QStringList &paths, const Options &options, Fil
     thread_.reset(QThread::create([this, paths, options, onFile = std::move(onFile), onFinished = std::move(onFinished)] {
         lowerPriority(options.niceIncrement);
         run(paths, options, &cancelled_, [this, &onFile](File &&file) {
-            QMetaObject::invokeMethod(this, [this, onFile, file = std::move(file)]() mutable {
+            queuedCall(this, [this, onFile, file = std::move(file)]() mutable {
                 if (!cancelled_.load(std::memory_order_acquire))
                     onFile(std::move(file));
-            }, Qt::QueuedConnection);
+            });
         });
         // Queued behind every file posted above.
-        QMetaObject::invokeMethod(this, [this, onFinished] {
+        queuedCall(this, [this, onFinished] {
             thread_->wait();
             thread_.reset();
             if (onFinished)
                 onFinished();
-        }, Qt::QueuedConnection);
+        });
     }));
     thread_->setObjectName(QStringLiteral("intake"));
     thread_->start();
