@@ -24,8 +24,8 @@ checking=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONVALE_BUILD_BENCHMARKS=OFF)
 # The ASan build uses clang: with GCC, UndefinedBehaviorSanitizer beside
 # AddressSanitizer ignores log_path and writes only to standard error, where a report
 # from a program a test starts would be lost in the output the test captures.
-# The TSan build uses GCC: clang 15's ThreadSanitizer stops with an internal CHECK
-# failure when QProcess starts a program with clone() from a worker thread.
+# The TSan build uses GCC: clang 15's ThreadSanitizer stopped with an internal CHECK
+# failure when a worker thread started a tool.
 
 # The tests that run several threads in one process or start the command line, which
 # runs the intake pipeline and the runner on threads of their own.
@@ -66,8 +66,8 @@ if [[ $mode == sanitize ]]; then
   export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$logs/ubsan"
 else
-  # die_after_fork=0: QProcess starts each tool from a process that already runs
-  # threads, which ThreadSanitizer otherwise refuses once a thread starts afterwards.
+  # die_after_fork=0: each tool is started by fork and exec from a process that already
+  # runs threads, which ThreadSanitizer otherwise refuses once a thread starts afterwards.
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:suppressions=$suppressions/tsan.supp:log_path=$logs/tsan"
 fi
 

@@ -7,7 +7,6 @@
 #include <QMetaObject>
 #include <QObject>
 
-#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -30,12 +29,15 @@ template <typename Function>
 void queuedCall(QObject *receiver, Function &&function)
 {
 #ifdef TONVALE_THREAD_SANITIZER
-    auto handOver = std::make_shared<char>();
-    __tsan_release(handOver.get());
+    // One address for every hand-over, so that the receiver acquires before it reads
+    // anything. Qt fills in its slot object (the closure) after the release; that is
+    // left out in scripts/sanitizers/tsan.supp.
+    static char handOver;
+    __tsan_release(&handOver);
     QMetaObject::invokeMethod(
         receiver,
-        [handOver, function = std::forward<Function>(function)]() mutable {
-            __tsan_acquire(handOver.get());
+        [function = std::forward<Function>(function)]() mutable {
+            __tsan_acquire(&handOver);
             function();
         },
         Qt::QueuedConnection);
