@@ -7,7 +7,6 @@
 #include "extract/OutputFolder.h"
 #include "extract/ProgressTracker.h"
 #include "tools/FileSystem.h"
-#include "tools/QueuedCall.h"
 #include "tools/Resources.h"
 #include "tools/ToolProcess.h"
 
@@ -132,7 +131,7 @@ void ExtractionRunner::setJobsAtOnce(int count)
 
 void ExtractionRunner::postProgress(double value)
 {
-    queuedCall(this, [this, value] { Q_EMIT progressChanged(value); });
+    calls_.post([this, value] { Q_EMIT progressChanged(value); });
 }
 
 bool ExtractionRunner::start(const QList<ExtractionJob> &jobs, const QString &outputFolder, bool replaceExisting)
@@ -168,7 +167,7 @@ bool ExtractionRunner::startStreaming(const QString &outputFolder, bool replaceE
     isProcessCancelledByUser_.store(false, std::memory_order_release);
     worker_.reset(QThread::create([this, outputFolder, replaceExisting, inputPaths] {
         const ExtractionReport report = run(outputFolder, replaceExisting, inputPaths);
-        queuedCall(this, [this, report] {
+        calls_.post([this, report] {
             // The worker has posted this as its last act; joining it is immediate.
             worker_->wait();
             worker_.reset();

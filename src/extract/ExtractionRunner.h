@@ -5,6 +5,7 @@
 #include "extract/ExtractionJob.h"
 #include "extract/ExtractionReport.h"
 #include "extract/RunProgress.h"
+#include "tools/QueuedCall.h"
 
 #include <QObject>
 #include <QString>
@@ -95,6 +96,7 @@ Q_SIGNALS:
     void finished(const tonvale::ExtractionReport &report);
 
 private:
+    QueuedCalls calls_{this}; // first: it outlives the workers that post to it
     struct QueuedJob {
         ExtractionJob job;
         int slice = 0;

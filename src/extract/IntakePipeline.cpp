@@ -1,7 +1,6 @@
 // The pooled probe batch, followed on the delivering thread by job naming, so that
 // names are given in file order whatever order the probes finish in.
 #include "extract/IntakePipeline.h"
-#include "tools/QueuedCall.h"
 
 #include <QThread>
 
@@ -65,13 +64,13 @@ bool IntakePipeline::start(const QStringList &paths, const Options &options, Fil
     thread_.reset(QThread::create([this, paths, options, onFile = std::move(onFile), onFinished = std::move(onFinished)] {
         lowerPriority(options.niceIncrement);
         run(paths, options, &cancelled_, [this, &onFile](File &&file) {
-            queuedCall(this, [this, onFile, file = std::move(file)]() mutable {
+            calls_.post([this, onFile, file = std::move(file)]() mutable {
                 if (!cancelled_.load(std::memory_order_acquire))
                     onFile(std::move(file));
             });
         });
         // Queued behind every file posted above.
-        queuedCall(this, [this, onFinished] {
+        calls_.post([this, onFinished] {
             thread_->wait();
             thread_.reset();
             if (onFinished)

@@ -7,6 +7,7 @@
 #include "extract/ExtractionJob.h"
 #include "extract/TrackSelection.h"
 #include "probe/ProbeBatch.h"
+#include "tools/QueuedCall.h"
 
 #include <QObject>
 #include <QStringList>
@@ -76,6 +77,7 @@ public:
     const std::atomic<bool> *cancelFlag() const { return &cancelled_; }
 
 private:
+    QueuedCalls calls_{this}; // first: it outlives the thread that posts to it
     std::unique_ptr<QThread> thread_;
     std::atomic<bool> cancelled_{false};
 };

@@ -1,49 +1,36 @@
-// A queued call: runs a function on the thread of a receiver, through its event queue,
-// the way a worker hands its results to its owner. Under ThreadSanitizer the hand-over
-// is also announced to the checker, since the queue orders it inside Qt Core, which is
-// not instrumented: everything the sender did before posting happens before the call.
+// Queued calls: a worker hands functions to the thread of their owner, through that
+// owner's event queue, and they run there in the order they were posted.
+//
+// The functions wait in a queue under a lock of our own, and only a bare "deliver"
+// event travels through Qt's queue. Everything a worker did before posting thus
+// visibly happens before the call (also to ThreadSanitizer, which cannot see inside
+// Qt Core, as that is not instrumented), and no closure is copied inside Qt.
 #pragma once
 
-#include <QMetaObject>
 #include <QObject>
 
-#include <type_traits>
-#include <utility>
-
-#if defined(__SANITIZE_THREAD__)
-#define TONVALE_THREAD_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define TONVALE_THREAD_SANITIZER 1
-#endif
-#endif
-
-#ifdef TONVALE_THREAD_SANITIZER
-extern "C" void __tsan_acquire(void *address);
-extern "C" void __tsan_release(void *address);
-#endif
+#include <deque>
+#include <functional>
+#include <mutex>
 
 namespace tonvale {
 
-template <typename Function>
-void queuedCall(QObject *receiver, Function &&function)
-{
-#ifdef TONVALE_THREAD_SANITIZER
-    // One address for every hand-over, so that the receiver acquires before it reads
-    // anything. Qt fills in its slot object (the closure) after the release; that is
-    // left out in scripts/sanitizers/tsan.supp.
-    static char handOver;
-    __tsan_release(&handOver);
-    QMetaObject::invokeMethod(
-        receiver,
-        [function = std::forward<Function>(function)]() mutable {
-            __tsan_acquire(&handOver);
-            function();
-        },
-        Qt::QueuedConnection);
-#else
-    QMetaObject::invokeMethod(receiver, std::forward<Function>(function), Qt::QueuedConnection);
-#endif
-}
+class QueuedCalls : public QObject {
+    Q_OBJECT
+public:
+    // Calls run on the thread `owner` lives in (and follow it when it moves).
+    explicit QueuedCalls(QObject *owner);
+
+    // From any thread: runs `function` on the owner's thread, after everything posted
+    // before it. Calls still waiting when the owner goes are dropped.
+    void post(std::function<void()> function);
+
+private Q_SLOTS:
+    void deliverOne();
+
+private:
+    std::mutex lock_;
+    std::deque<std::function<void()>> waiting_;
+};
 
 } // namespace tonvale
