@@ -5,7 +5,7 @@
 #include "extract/ExtractionJob.h"
 #include "extract/ExtractionReport.h"
 #include "extract/RunProgress.h"
-#include "tools/QueuedCall.h"
+#include "tools/QueuedCalls.h"
 
 #include <QObject>
 #include <QString>

@@ -7,7 +7,7 @@
 #include "extract/ExtractionJob.h"
 #include "extract/TrackSelection.h"
 #include "probe/ProbeBatch.h"
-#include "tools/QueuedCall.h"
+#include "tools/QueuedCalls.h"
 
 #include <QObject>
 #include <QStringList>

@@ -67,12 +67,6 @@ bool isDirectory(const QString &path)
     return found.entry && found.entry->kind == Entry::Kind::Directory;
 }
 
-bool isLink(const QString &path)
-{
-    const Lookup found = linkStatus(path);
-    return found.entry && found.entry->kind == Entry::Kind::Link;
-}
-
 QString absolute(const QString &path)
 {
     if (path.startsWith(QLatin1Char('/')))

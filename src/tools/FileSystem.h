@@ -29,7 +29,6 @@ Lookup linkStatus(const QString &path);
 
 bool exists(const QString &path);       // leads to something (a dangling link does not)
 bool isDirectory(const QString &path);  // leads to a directory
-bool isLink(const QString &path);
 
 // The path relative to the working directory made absolute, not cleaned or resolved.
 QString absolute(const QString &path);

@@ -1,6 +1,6 @@
 // One waiting function per "deliver" event, taken oldest first, so that the order holds
 // even when a call runs a nested event loop.
-#include "tools/QueuedCall.h"
+#include "tools/QueuedCalls.h"
 
 #include <QMetaObject>
 
