@@ -17,6 +17,7 @@ packages=(
   desktop-file-utils appstream
   dpkg-dev file lintian man-db zsh
   clang-15 libclang-common-15-dev llvm-15
+  clang-format-14
 )
 
 missing=()
