@@ -97,9 +97,9 @@ class StallMeter {
 public:
     struct Gap {
         qint64 ns = 0;
-        qint64 runningNs = 0;  // the UI thread on a core
-        qint64 waitingNs = 0;  // runnable but no core free
-        qint64 eventsNs = 0;   // inside event handlers
+        qint64 runningNs = 0; // the UI thread on a core
+        qint64 waitingNs = 0; // runnable but no core free
+        qint64 eventsNs = 0;  // inside event handlers
     };
     StallMeter()
     {
@@ -115,10 +115,12 @@ public:
             if (gap.ns > worst_.ns)
                 worst_ = gap;
             if (traceStalls && (gap.ns > 20'000'000 || !slow.empty())) {
-                std::printf("    at %.3f s gap %.1f ms: UI thread running %.1f ms (in events %.1f ms), waiting for a core %.1f ms, "
+                std::printf("    at %.3f s gap %.1f ms: UI thread running %.1f ms (in events %.1f ms), waiting for a "
+                            "core %.1f ms, "
                             "off the run queue %.1f ms;",
-                            double(since_.nsecsElapsed()) / 1e9, double(gap.ns) / 1e6, double(gap.runningNs) / 1e6, double(gap.eventsNs) / 1e6,
-                            double(gap.waitingNs) / 1e6, double(gap.ns - gap.runningNs - gap.waitingNs) / 1e6);
+                            double(since_.nsecsElapsed()) / 1e9, double(gap.ns) / 1e6, double(gap.runningNs) / 1e6,
+                            double(gap.eventsNs) / 1e6, double(gap.waitingNs) / 1e6,
+                            double(gap.ns - gap.runningNs - gap.waitingNs) / 1e6);
                 for (const auto &event : slow)
                     std::printf(" [%s %.1f ms]", event.what.constData(), double(event.ns) / 1e6);
                 std::printf("\n");
@@ -163,7 +165,8 @@ QStringList linkFiles(const QTemporaryDir &folder, const QString &fixtures, int 
     QStringList paths;
     for (int i = 0; i < count && !sources.isEmpty(); ++i) {
         const QString &source = sources[i % sources.size()];
-        const QString path = folder.filePath(QStringLiteral("%1-%2-%3").arg(prefix).arg(i, 4, 10, QLatin1Char('0')).arg(source));
+        const QString path = folder.filePath(
+            QStringLiteral("%1-%2-%3").arg(prefix).arg(i, 4, 10, QLatin1Char('0')).arg(source));
         QFile::link(QDir(fixtures).filePath(source), path);
         paths.append(path);
     }
@@ -366,7 +369,8 @@ int main(int argc, char **argv)
             view->viewport()->repaint();
         }
         QCoreApplication::processEvents();
-        std::printf("%d rows (intake %.1f s, longest UI stall %s): resident memory %.1f MB, peak %.1f MB (target at most 150 MB)\n",
+        std::printf("%d rows (intake %.1f s, longest UI stall %s): resident memory %.1f MB, peak %.1f MB (target at "
+                    "most 150 MB)\n",
                     run.rows, run.seconds, stallText(run).constData(), double(statusKilobytes("VmRSS:")) / 1024.0,
                     double(statusKilobytes("VmHWM:")) / 1024.0);
     }

@@ -21,9 +21,8 @@ namespace {
 bool takesValue(const QString &option)
 {
     static const QStringList valued = {
-        QStringLiteral("-o"),     QStringLiteral("--output"),     QStringLiteral("--track"),
-        QStringLiteral("--language"), QStringLiteral("-j"),       QStringLiteral("--jobs"),
-        QStringLiteral("--time-limit"), QStringLiteral("--workers"),
+        QStringLiteral("-o"), QStringLiteral("--output"), QStringLiteral("--track"),      QStringLiteral("--language"),
+        QStringLiteral("-j"), QStringLiteral("--jobs"),   QStringLiteral("--time-limit"), QStringLiteral("--workers"),
     };
     return valued.contains(option);
 }

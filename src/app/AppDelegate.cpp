@@ -5,15 +5,15 @@
 #include "app/DragAndDropFilesInNSImageView.h"
 #include "app/DragAndDropFilesInNSScrollView.h"
 #include "app/FailureText.h"
+#include "app/LanguageFilter.h"
 #include "app/NotificationCenter.h"
 #include "app/OpenPanel.h"
-#include "app/LanguageFilter.h"
 #include "app/Preferences.h"
-#include "app/TrackPane.h"
-#include "app/WindowMemory.h"
 #include "app/SavePanel.h"
 #include "app/SheetDialog.h"
 #include "app/Snapshot.h"
+#include "app/TrackPane.h"
+#include "app/WindowMemory.h"
 #include "extract/JobsAtOnce.h"
 #include "tools/Diagnostics.h"
 #include "tools/FileName.h"
@@ -24,16 +24,16 @@
 #include "ui_MainWindow.h"
 #include "ui_ProgressWindow.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
-#include <QMessageBox>
 #include <QIcon>
-#include <QCheckBox>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSettings>
-#include <QToolButton>
 #include <QThread>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -41,11 +41,11 @@
 namespace tonvale {
 
 AppDelegate::AppDelegate(QObject *parent)
-    : QObject(parent)
-    , window_(std::make_unique<QMainWindow>())
-    , mainUi_(std::make_unique<Ui::MainWindow>())
-    , progressUi_(std::make_unique<Ui::ProgressWindow>())
-    , helpUi_(std::make_unique<Ui::HelpWindow>())
+    : QObject(parent),
+      window_(std::make_unique<QMainWindow>()),
+      mainUi_(std::make_unique<Ui::MainWindow>()),
+      progressUi_(std::make_unique<Ui::ProgressWindow>()),
+      helpUi_(std::make_unique<Ui::HelpWindow>())
 {
     setUpInterface();
 }
@@ -101,17 +101,16 @@ void AppDelegate::setUpInterface()
     connect(mainUi_->preferencesAction, &QAction::triggered, this, &AppDelegate::preferencesACTION);
     // The platform's own shortcut for preferences where it has one.
     const QList<QKeySequence> preferencesKeys = QKeySequence::keyBindings(QKeySequence::Preferences);
-    mainUi_->preferencesAction->setShortcuts(preferencesKeys.isEmpty()
-                                                 ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Comma)}
-                                                 : preferencesKeys);
+    mainUi_->preferencesAction->setShortcuts(
+        preferencesKeys.isEmpty() ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Comma)} : preferencesKeys);
     connect(mainUi_->quitAction, &QAction::triggered, window_.get(), &QMainWindow::close);
     connect(mainUi_->modeButtonGroup, &QButtonGroup::buttonClicked, this, &AppDelegate::modeRBTNGClicked);
     // The mode lives only in the setting; the buttons write it when the user picks one.
-    connect(mainUi_->modeButtonGroup, &QButtonGroup::buttonClicked, this, [this](QAbstractButton *button) {
-        QSettings().setValue(forceMP3Key, button == mainUi_->mp3ModeRadio);
-    });
+    connect(mainUi_->modeButtonGroup, &QButtonGroup::buttonClicked, this,
+            [this](QAbstractButton *button) { QSettings().setValue(forceMP3Key, button == mainUi_->mp3ModeRadio); });
     setUpTrackChoice();
-    connect(progressUi_->progressCancel, &QPushButton::clicked, this, &AppDelegate::cancelBTNInsideProgressWindowClicked);
+    connect(progressUi_->progressCancel, &QPushButton::clicked, this,
+            &AppDelegate::cancelBTNInsideProgressWindowClicked);
     connect(helpUi_->okButton, &QPushButton::clicked, this, &AppDelegate::okBTNInsideHelpWindowClicked);
 
     // The runner lives on this thread and emits here: both arrive queued behind the
@@ -126,9 +125,11 @@ void AppDelegate::setUpTrackChoice()
     auto *menu = new QMenu(mainUi_->languagesButton);
     mainUi_->languagesButton->setMenu(menu);
     // Built when it opens, so that it counts the rows of that moment.
-    connect(menu, &QMenu::aboutToShow, this, [this, menu] { languageFilter_->fillMenu(menu, fileList_->arrangedObjects()); });
+    connect(menu, &QMenu::aboutToShow, this,
+            [this, menu] { languageFilter_->fillMenu(menu, fileList_->arrangedObjects()); });
     connect(languageFilter_, &LanguageFilter::changed, this, [this](const QString &key, bool shown) {
-        fileList_->chooseTracksByLanguage([&key](const QString &tag) { return LanguageFilter::keyOf(tag) == key; }, shown);
+        fileList_->chooseTracksByLanguage([&key](const QString &tag) { return LanguageFilter::keyOf(tag) == key; },
+                                          shown);
         showTracksOfCurrentRow();
     });
     mainUi_->languagesAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
@@ -151,9 +152,8 @@ void AppDelegate::setUpTrackChoice()
 void AppDelegate::showTracksOfCurrentRow()
 {
     const QModelIndex current = mainUi_->fileListView->currentIndex();
-    mainUi_->trackPane->showRow(current.isValid() && current.row() < fileList_->rowCount()
-                                    ? &fileList_->row(current.row())
-                                    : nullptr);
+    mainUi_->trackPane->showRow(
+        current.isValid() && current.row() < fileList_->rowCount() ? &fileList_->row(current.row()) : nullptr);
 }
 
 QIcon AppDelegate::appIcon()
@@ -165,8 +165,8 @@ QIcon AppDelegate::appIcon()
 
 void AppDelegate::applicationDidFinishLaunching()
 {
-    connect(&NotificationCenter::defaultCenter(), &NotificationCenter::posted,
-            this, &AppDelegate::filesAddedByDragAndDropWithNotification);
+    connect(&NotificationCenter::defaultCenter(), &NotificationCenter::posted, this,
+            &AppDelegate::filesAddedByDragAndDropWithNotification);
     launched_ = true;
     setProcessCancelledByUser(false);
     progressCancel()->hide();
@@ -184,22 +184,70 @@ bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows)
     return true;
 }
 
-QLabel *AppDelegate::progressTitle() const { return progressUi_->progressTitle; }
-QProgressBar *AppDelegate::progressBar() const { return progressUi_->progressBar; }
-QPushButton *AppDelegate::progressCancel() const { return progressUi_->progressCancel; }
-DragAndDropFilesInNSScrollView *AppDelegate::fileListView() const { return mainUi_->fileListView; }
-DragAndDropFilesInNSImageView *AppDelegate::dropImageView() const { return mainUi_->dropImageView; }
-QRadioButton *AppDelegate::copyModeRadio() const { return mainUi_->copyModeRadio; }
-QRadioButton *AppDelegate::mp3ModeRadio() const { return mainUi_->mp3ModeRadio; }
-QFileDialog *AppDelegate::openPanel() const { return openPanel_; }
-QMessageBox *AppDelegate::currentAlert() const { return currentAlert_; }
-SavePanel *AppDelegate::savePanel() const { return savePanel_; }
-PreferencesDialog *AppDelegate::preferencesWindow() const { return preferencesWindow_; }
-TrackPane *AppDelegate::trackPane() const { return mainUi_->trackPane; }
-QToolButton *AppDelegate::languagesButton() const { return mainUi_->languagesButton; }
-QAction *AppDelegate::languagesAction() const { return mainUi_->languagesAction; }
-QCheckBox *AppDelegate::nameLanguageCheck() const { return mainUi_->nameLanguageCheck; }
-QAction *AppDelegate::preferencesAction() const { return mainUi_->preferencesAction; }
+QLabel *AppDelegate::progressTitle() const
+{
+    return progressUi_->progressTitle;
+}
+QProgressBar *AppDelegate::progressBar() const
+{
+    return progressUi_->progressBar;
+}
+QPushButton *AppDelegate::progressCancel() const
+{
+    return progressUi_->progressCancel;
+}
+DragAndDropFilesInNSScrollView *AppDelegate::fileListView() const
+{
+    return mainUi_->fileListView;
+}
+DragAndDropFilesInNSImageView *AppDelegate::dropImageView() const
+{
+    return mainUi_->dropImageView;
+}
+QRadioButton *AppDelegate::copyModeRadio() const
+{
+    return mainUi_->copyModeRadio;
+}
+QRadioButton *AppDelegate::mp3ModeRadio() const
+{
+    return mainUi_->mp3ModeRadio;
+}
+QFileDialog *AppDelegate::openPanel() const
+{
+    return openPanel_;
+}
+QMessageBox *AppDelegate::currentAlert() const
+{
+    return currentAlert_;
+}
+SavePanel *AppDelegate::savePanel() const
+{
+    return savePanel_;
+}
+PreferencesDialog *AppDelegate::preferencesWindow() const
+{
+    return preferencesWindow_;
+}
+TrackPane *AppDelegate::trackPane() const
+{
+    return mainUi_->trackPane;
+}
+QToolButton *AppDelegate::languagesButton() const
+{
+    return mainUi_->languagesButton;
+}
+QAction *AppDelegate::languagesAction() const
+{
+    return mainUi_->languagesAction;
+}
+QCheckBox *AppDelegate::nameLanguageCheck() const
+{
+    return mainUi_->nameLanguageCheck;
+}
+QAction *AppDelegate::preferencesAction() const
+{
+    return mainUi_->preferencesAction;
+}
 
 std::optional<bool> AppDelegate::isProcessCancelledByUser() const
 {
@@ -225,9 +273,18 @@ bool AppDelegate::forceMP3()
 
 // ---- Commands
 
-void AppDelegate::openMenuBTNClicked() { showOpenPanel(); }
-void AppDelegate::openToolBarBTNClicked() { showOpenPanel(); }
-void AppDelegate::removeItemsACTION() { removeSelectedRows(); }
+void AppDelegate::openMenuBTNClicked()
+{
+    showOpenPanel();
+}
+void AppDelegate::openToolBarBTNClicked()
+{
+    showOpenPanel();
+}
+void AppDelegate::removeItemsACTION()
+{
+    removeSelectedRows();
+}
 void AppDelegate::modeRBTNGClicked() {}
 void AppDelegate::saveBTNClicked()
 {
@@ -235,7 +292,10 @@ void AppDelegate::saveBTNClicked()
     askForOutputFolder();
 }
 
-void AppDelegate::saveMenuBTNClicked() { saveBTNClicked(); }
+void AppDelegate::saveMenuBTNClicked()
+{
+    saveBTNClicked();
+}
 
 void AppDelegate::cancelBTNInsideProgressWindowClicked()
 {
@@ -394,12 +454,13 @@ void AppDelegate::startIntake(const QList<QUrl> &locations)
         paths.append(path);
         names.append(shownName(path));
     }
-    intake_.start(paths, intakePipelineOptions(),
-                  [this, names](IntakePipeline::File &&file) {
-                      takeIntakeResult(file.index, names.size(), names.value(file.index),
-                                       file.taken() ? std::move(file.row) : std::nullopt);
-                  },
-                  [this] { finishIntake(); });
+    intake_.start(
+        paths, intakePipelineOptions(),
+        [this, names](IntakePipeline::File &&file) {
+            takeIntakeResult(file.index, names.size(), names.value(file.index),
+                             file.taken() ? std::move(file.row) : std::nullopt);
+        },
+        [this] { finishIntake(); });
     updateSaveCommands();
 }
 
@@ -418,7 +479,8 @@ IntakePipeline::Options AppDelegate::intakePipelineOptions()
     const auto snapshotLimit = intakeOptions_.snapshotTimeLimit;
     options.onWorker = [workspace, stop = intake_.cancelFlag(), snapshotLimit](ProbeBatch::Result &result) {
         if (result.intake.taken && result.row)
-            result.row->snapShot = Snapshot::make(result.probe, workspace->folderForCurrentThread(), snapshotLimit, stop);
+            result.row->snapShot = Snapshot::make(result.probe, workspace->folderForCurrentThread(), snapshotLimit,
+                                                  stop);
     };
     return options;
 }
@@ -494,18 +556,18 @@ void AppDelegate::collectExtractionJobs(const QString &outputFolderPath)
 {
     const bool mp3 = forceMP3();
     const Preferences preferences = Preferences::read();
-    const QList<ExtractionJob> jobs = ExtractionJob::collect(fileList_->arrangedObjects(), outputFolderPath,
-                                                             ExtractionJob::Style{mp3, preferences.singlePass,
-                                                                                  nameFilesWithLanguage()});
+    const QList<ExtractionJob> jobs = ExtractionJob::collect(
+        fileList_->arrangedObjects(), outputFolderPath,
+        ExtractionJob::Style{mp3, preferences.singlePass, nameFilesWithLanguage()});
     // The mode each job is built in, one line per job, for whoever reads our output.
     for (qsizetype i = 0; i < jobs.size(); ++i)
         writeDiagnosticLine(mp3 ? QStringLiteral("true") : QStringLiteral("false"));
     QStringList inputs;
     for (const ExtractionJob &job : jobs)
         inputs.append(job.filePath);
-    extractionRunner_.setJobsAtOnce(preferences.jobsAtOnce > 0
-                                        ? preferences.jobsAtOnce
-                                        : JobsAtOnce::automatic(mp3, inputs, outputFolderPath, QThread::idealThreadCount()));
+    extractionRunner_.setJobsAtOnce(
+        preferences.jobsAtOnce > 0 ? preferences.jobsAtOnce
+                                   : JobsAtOnce::automatic(mp3, inputs, outputFolderPath, QThread::idealThreadCount()));
     startExtraction(jobs, outputFolderPath);
 }
 
@@ -545,7 +607,8 @@ QList<QUrl> folderEntries(const QString &folder)
 // converter said nothing.
 QString lastComplaint(const ExtractionReport::FailedJob &job)
 {
-    return job.lastErrorLines.isEmpty() ? FailureText::of(job.failure) : FileName::forDisplay(job.lastErrorLines.last());
+    return job.lastErrorLines.isEmpty() ? FailureText::of(job.failure)
+                                        : FileName::forDisplay(job.lastErrorLines.last());
 }
 
 } // namespace
@@ -575,7 +638,8 @@ void AppDelegate::showExtractionReport(const ExtractionReport &report)
         // The runner removed the folder; only a folder left behind is worth a word.
         for (const ExtractionReport::FailedJob &failure : report.failedJobs) {
             if (failure.filePath == folder && FileSystem::linkStatus(folder).entry) {
-                QMessageBox *alert = showAlert(tr("The folder of the cancelled extraction could not be removed:\n") + shownFolder,
+                QMessageBox *alert = showAlert(tr("The folder of the cancelled extraction could not be removed:\n")
+                                                   + shownFolder,
                                                FailureText::of(failure.failure) + QStringLiteral("\n\n") + questions);
                 alert->setIcon(QMessageBox::Warning);
             }
@@ -602,9 +666,11 @@ void AppDelegate::showExtractionReport(const ExtractionReport &report)
             named.append(FileName::forDisplay(failure.filePath.section(QLatin1Char('/'), -1)) + QStringLiteral(": ")
                          + lastComplaint(failure));
             leftBehind.append(failure.leftBehind);
-            details.append(FileName::forDisplay(failure.filePath) + QStringLiteral("\n") + FailureText::of(failure.failure)
-                           + (failure.lastErrorLines.isEmpty() ? QString()
-                                                               : QStringLiteral("\n") + failure.lastErrorLines.join(QLatin1Char('\n'))));
+            details.append(FileName::forDisplay(failure.filePath) + QStringLiteral("\n")
+                           + FailureText::of(failure.failure)
+                           + (failure.lastErrorLines.isEmpty()
+                                  ? QString()
+                                  : QStringLiteral("\n") + failure.lastErrorLines.join(QLatin1Char('\n'))));
         }
         alert = showAlert(tr("%1 audio file(s) extracted to:\n").arg(report.writtenFiles.size()) + shownFolder,
                           tr("These file(s) could not be converted:\n") + named.join(QLatin1Char('\n'))

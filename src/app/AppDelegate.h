@@ -202,8 +202,7 @@ private:
     void addDroppedFiles(const QVariantMap &userInfo);
     void startIntake(const QList<QUrl> &locations);
     IntakePipeline::Options intakePipelineOptions();
-    void takeIntakeResult(qsizetype index, qsizetype count, const QString &fileName,
-                          const std::optional<FileRow> &row);
+    void takeIntakeResult(qsizetype index, qsizetype count, const QString &fileName, const std::optional<FileRow> &row);
     void finishIntake();
     void finishExtraction(const ExtractionReport &report);
     // Save is offered only while neither an intake nor a run is going.

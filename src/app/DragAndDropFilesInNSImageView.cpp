@@ -30,8 +30,7 @@ QString DragAndDropFilesInNSImageView::hintText()
     return tr("or on the list below, or choose Open (Ctrl+O)");
 }
 
-DragAndDropFilesInNSImageView::DragAndDropFilesInNSImageView(QWidget *parent)
-    : QLabel(parent)
+DragAndDropFilesInNSImageView::DragAndDropFilesInNSImageView(QWidget *parent) : QLabel(parent)
 {
     setAcceptDrops(true);
 }

@@ -7,8 +7,7 @@
 
 namespace tonvale {
 
-DragAndDropFilesInNSScrollView::DragAndDropFilesInNSScrollView(QWidget *parent)
-    : QTableView(parent)
+DragAndDropFilesInNSScrollView::DragAndDropFilesInNSScrollView(QWidget *parent) : QTableView(parent)
 {
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);

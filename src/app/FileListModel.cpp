@@ -22,10 +22,7 @@ QString audioSummaryText(const FileRow &row)
 
 } // namespace
 
-FileListModel::FileListModel(QObject *parent)
-    : QAbstractTableModel(parent)
-{
-}
+FileListModel::FileListModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 int FileListModel::rowCount(const QModelIndex &parent) const
 {
@@ -87,12 +84,18 @@ QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
-    case pictureColumn: return tr("Picture");
-    case fileNameColumn: return tr("File");
-    case audioColumn: return tr("Audio");
-    case sizeColumn: return tr("Size");
-    case durationColumn: return tr("Duration");
-    default: return {};
+    case pictureColumn:
+        return tr("Picture");
+    case fileNameColumn:
+        return tr("File");
+    case audioColumn:
+        return tr("Audio");
+    case sizeColumn:
+        return tr("Size");
+    case durationColumn:
+        return tr("Duration");
+    default:
+        return {};
     }
 }
 
@@ -109,9 +112,9 @@ void FileListModel::removeRowsAt(const QList<int> &rows)
     QList<int> sorted = rows;
     std::sort(sorted.begin(), sorted.end());
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    sorted.erase(std::remove_if(sorted.begin(), sorted.end(),
-                                [this](int r) { return r < 0 || r >= int(rows_.size()); }),
-                 sorted.end());
+    sorted.erase(
+        std::remove_if(sorted.begin(), sorted.end(), [this](int r) { return r < 0 || r >= int(rows_.size()); }),
+        sorted.end());
     if (sorted.isEmpty())
         return;
     // From the last contiguous run to the first, so earlier indexes stay valid.

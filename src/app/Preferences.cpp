@@ -26,7 +26,9 @@ void Preferences::write() const
 }
 
 PreferencesDialog::PreferencesDialog(int cores, QWidget *parent)
-    : QDialog(parent), jobsAtOnce_(new QComboBox(this)), singlePass_(new QCheckBox(tr("Read each file once (faster)"), this))
+    : QDialog(parent),
+      jobsAtOnce_(new QComboBox(this)),
+      singlePass_(new QCheckBox(tr("Read each file once (faster)"), this))
 {
     setWindowTitle(tr("Preferences"));
     // Item data is the stored value: 0 for automatic, otherwise the count.

@@ -11,11 +11,7 @@
 
 namespace tonvale {
 
-ReopenService::ReopenService(AppDelegate &delegate)
-    : QObject(&delegate)
-    , delegate_(delegate)
-{
-}
+ReopenService::ReopenService(AppDelegate &delegate) : QObject(&delegate), delegate_(delegate) {}
 
 ReopenService::Role ReopenService::claim()
 {
@@ -26,8 +22,8 @@ ReopenService::Role ReopenService::claim()
     if (bus.registerService(serviceName))
         return Role::First;
     bus.unregisterObject(QStringLiteral("/"));
-    const QDBusMessage call = QDBusMessage::createMethodCall(
-        serviceName, QStringLiteral("/"), serviceName, QStringLiteral("reopen"));
+    const QDBusMessage call = QDBusMessage::createMethodCall(serviceName, QStringLiteral("/"), serviceName,
+                                                             QStringLiteral("reopen"));
     const QDBusMessage reply = bus.call(call, QDBus::Block, 3000);
     // An owner that does not answer is gone or stuck: better a second window than none.
     return reply.type() == QDBusMessage::ReplyMessage ? Role::Duplicate : Role::Alone;

@@ -7,8 +7,7 @@
 
 namespace tonvale {
 
-SavePanel::SavePanel(QWidget *window)
-    : QFileDialog(window)
+SavePanel::SavePanel(QWidget *window) : QFileDialog(window)
 {
     // The widget dialog on every desktop: the name field's label can be set only there.
     setOption(QFileDialog::DontUseNativeDialog);
@@ -41,9 +40,10 @@ void SavePanel::accept()
         return;
     }
 
-    auto *question = new QMessageBox(QMessageBox::Warning, windowTitle(),
-                                     tr("\u201c%1\u201d already exists. Do you want to replace it?").arg(target.fileName()),
-                                     QMessageBox::NoButton, this);
+    auto *question = new QMessageBox(
+        QMessageBox::Warning, windowTitle(),
+        tr("\u201c%1\u201d already exists. Do you want to replace it?").arg(target.fileName()), QMessageBox::NoButton,
+        this);
     question->setInformativeText(target.isDir() && !target.isSymLink()
                                      ? tr("The folder and everything in it will be removed.")
                                      : tr("It will be removed."));

@@ -5,9 +5,7 @@
 
 namespace tonvale {
 
-SheetDialog::SheetDialog(QWidget *window, bool closableByUser)
-    : QDialog(window)
-    , closableByUser_(closableByUser)
+SheetDialog::SheetDialog(QWidget *window, bool closableByUser) : QDialog(window), closableByUser_(closableByUser)
 {
     setWindowModality(Qt::WindowModal);
 }

@@ -63,12 +63,12 @@ QString Snapshot::seekText(double duration)
 QStringList Snapshot::creatorArguments(double duration, const QString &inputPath, const QString &outputPath)
 {
     return {
-        QStringLiteral("-v"), QStringLiteral("quiet"),
-        QStringLiteral("-ss"), seekText(duration),
-        QStringLiteral("-i"), inputPath,
-        QStringLiteral("-vf"), QStringLiteral("scale=-1:200,setsar=1:1"),
+        QStringLiteral("-v"),        QStringLiteral("quiet"),
+        QStringLiteral("-ss"),       seekText(duration),
+        QStringLiteral("-i"),        inputPath,
+        QStringLiteral("-vf"),       QStringLiteral("scale=-1:200,setsar=1:1"),
         QStringLiteral("-frames:v"), QStringLiteral("1"),
-        QStringLiteral("-y"), outputPath,
+        QStringLiteral("-y"),        outputPath,
     };
 }
 

@@ -6,10 +6,7 @@
 
 namespace tonvale {
 
-SnapshotCache::SnapshotCache(qsizetype maxBytes)
-    : cache_(maxBytes)
-{
-}
+SnapshotCache::SnapshotCache(qsizetype maxBytes) : cache_(maxBytes) {}
 
 QPixmap SnapshotCache::picture(quint64 key, const QByteArray &jpeg, int height, qreal scale)
 {

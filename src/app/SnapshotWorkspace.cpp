@@ -25,8 +25,7 @@ constexpr QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | 
 
 } // namespace
 
-SnapshotWorkspace::SnapshotWorkspace()
-    : folder_(QDir(scratchParent()).filePath(QStringLiteral("tonvale-XXXXXX")))
+SnapshotWorkspace::SnapshotWorkspace() : folder_(QDir(scratchParent()).filePath(QStringLiteral("tonvale-XXXXXX")))
 {
     if (!folder_.isValid()) {
         writeDiagnosticLine(QStringLiteral("could not create the snapshot folder: ") + folder_.errorString());

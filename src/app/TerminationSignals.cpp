@@ -28,8 +28,7 @@ void onSignal(int)
 
 } // namespace
 
-TerminationSignals::TerminationSignals(QObject *parent)
-    : QObject(parent)
+TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) != 0)
         return;
@@ -59,8 +58,7 @@ TerminationSignals::~TerminationSignals()
 void TerminationSignals::onSignalByte()
 {
     char bytes[16];
-    while (::read(signalPipe[1], bytes, sizeof bytes) > 0) {
-    }
+    while (::read(signalPipe[1], bytes, sizeof bytes) > 0) {}
     requested_ = true;
     // Handled outside any loop (events processed by hand during start-up): there is no
     // loop to end, and exit() would make every loop still to come return at once.

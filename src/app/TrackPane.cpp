@@ -93,15 +93,16 @@ void TrackPane::showRow(const FileRow *row)
             item->setText(numberColumn, QString::number(audioIndex + 1));
             item->setData(numberColumn, audioIndexRole, audioIndex);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(numberColumn, row->audioTrackChosen.value(audioIndex, true) ? Qt::Checked : Qt::Unchecked);
+            item->setCheckState(numberColumn,
+                                row->audioTrackChosen.value(audioIndex, true) ? Qt::Checked : Qt::Unchecked);
             item->setText(codecColumn, track.trackCodec);
             item->setText(channelsColumn, channelsText(track));
             item->setText(languageColumn, readableLanguage(track.trackLanguage));
             item->setText(titleColumn, titleOf(track));
             item->setToolTip(titleColumn, titleOf(track)); // a long title is cut off
             // Many containers give no duration per stream; the file's is the track's then.
-            item->setText(durationColumn, track.trackDuration > 0 ? track.trackDurationHuman
-                                                                  : FileProbe::durationText(row->duration));
+            item->setText(durationColumn,
+                          track.trackDuration > 0 ? track.trackDurationHuman : FileProbe::durationText(row->duration));
             ++audioIndex;
         }
         // The same line stays current when the ticks are shown again.

@@ -36,7 +36,8 @@ void takeScreenshotWhenAsked(tonvale::AppDelegate &delegate)
     if (output.isEmpty())
         return;
     QList<QUrl> files;
-    const QStringList paths = qEnvironmentVariable("TONVALE_SCREENSHOT_FILES").split(QDir::listSeparator(), Qt::SkipEmptyParts);
+    const QStringList paths
+        = qEnvironmentVariable("TONVALE_SCREENSHOT_FILES").split(QDir::listSeparator(), Qt::SkipEmptyParts);
     for (const QString &path : paths)
         files.append(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 

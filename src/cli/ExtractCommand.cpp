@@ -133,14 +133,15 @@ struct Request {
     bool nameLanguage = false;
     TrackSelection selection;
     QStringList selectionArguments; // the --track and --language options as given, for messages
-    std::optional<int> jobsAtOnce; // automatic when not given
+    std::optional<int> jobsAtOnce;  // automatic when not given
     std::chrono::milliseconds probeTimeLimit = FileProbe::defaultTimeLimit;
 
     IntakePipeline::Options intakeOptions() const
     {
         IntakePipeline::Options options;
         options.timeLimit = probeTimeLimit;
-        options.jobs = IntakePipeline::JobPlan{folder, ExtractionJob::Style{forceMP3, singlePass, nameLanguage}, selection};
+        options.jobs = IntakePipeline::JobPlan{folder, ExtractionJob::Style{forceMP3, singlePass, nameLanguage},
+                                               selection};
         return options;
     }
 
@@ -188,7 +189,8 @@ std::variant<Request, int> readArguments(const QStringList &arguments)
                 } else if (const auto number = ArgumentScanner::positiveCount(item)) {
                     request.selection.numbers.append(*number);
                 } else {
-                    return usageError(QStringLiteral("--track takes track numbers of at least 1, not \"%1\"").arg(item));
+                    return usageError(
+                        QStringLiteral("--track takes track numbers of at least 1, not \"%1\"").arg(item));
                 }
             }
             request.selectionArguments << *option << *value;
@@ -225,7 +227,8 @@ std::variant<Request, int> readArguments(const QStringList &arguments)
 std::optional<int> checkFolder(const Request &request)
 {
     if (FileSystem::linkStatus(request.folder).entry && !request.replace) {
-        say(QStringLiteral("%1 already exists; nothing was changed (--replace removes it first)").arg(request.folderArgument));
+        say(QStringLiteral("%1 already exists; nothing was changed (--replace removes it first)")
+                .arg(request.folderArgument));
         return 2;
     }
     if (!FileSystem::isDirectory(FileSystem::parentOf(request.folder))) {
@@ -303,8 +306,9 @@ public:
         runner_.startStreaming(request_.folder, request_.replace, request_.paths, int(request_.paths.size()));
         IntakePipeline::Options options = request_.intakeOptions();
         options.onWorker = &yieldToConverter;
-        intake_.start(request_.paths, options, [this](IntakePipeline::File &&file) { take(std::move(file)); },
-                      [this] { endIntake(); });
+        intake_.start(
+            request_.paths, options, [this](IntakePipeline::File &&file) { take(std::move(file)); },
+            [this] { endIntake(); });
         // A signal before the notifier was watched has already raised the flag.
         if (interrupted.load(std::memory_order_acquire))
             stop();
@@ -339,8 +343,7 @@ private:
     void stopOnInterrupt()
     {
         char bytes[16];
-        while (::read(wakePipe[0], bytes, sizeof bytes) > 0) {
-        }
+        while (::read(wakePipe[0], bytes, sizeof bytes) > 0) {}
         stop();
     }
 
@@ -416,42 +419,41 @@ private:
 
 QString ExtractCommand::usage()
 {
-    return QStringLiteral(
-        "Usage: tonvale-cli extract -o FOLDER [--mp3] [--replace] [--dry-run]\n"
-        "                           [--jobs N] [--single-pass] [--track LIST]\n"
-        "                           [--language LIST] [--name-language]\n"
-        "                           [--time-limit SECONDS] [--] FILE...\n"
-        "  Writes every audio track of each FILE to \"FOLDER/<name> <n>.<ext>\", copied as\n"
-        "  is (the extension follows the codec) or, with --mp3, encoded to MP3. FOLDER is\n"
-        "  created; its parent must exist. Files the desktop application would refuse are\n"
-        "  named on stderr with the reason. Prints the full path of every file written,\n"
-        "  one per line, on stdout; progress and messages go to stderr.\n"
-        "  -o, --output FOLDER  the folder to create\n"
-        "  --mp3                encode every track to MP3 instead of copying it\n"
-        "  --replace            remove an existing FOLDER first (without it, an existing\n"
-        "                       FOLDER is an error and nothing is touched)\n"
-        "  --dry-run            print one line of JSON per job, {\"file\", \"arguments\"}\n"
-        "                       with the exact converter arguments; create nothing\n"
-        "  -j, --jobs N         run up to N converters at once, one per FILE (default:\n"
-        "                       one per core; one when copying from or to a rotating\n"
-        "                       disk); the output is the same whatever N is\n"
-        "  --single-pass        read each FILE once for all of its tracks (faster);\n"
-        "                       the same files are written\n"
-        "  --track LIST         keep only these audio tracks of every FILE: numbers\n"
-        "                       (1, 2, ...) among its audio tracks, separated by\n"
-        "                       commas; a kept track keeps its number in its name\n"
-        "  --language LIST      keep only audio tracks with one of these language\n"
-        "                       tags (e.g. jpn,fre; any letter case); \"und\" also\n"
-        "                       keeps tracks without a tag. With --track, a track is\n"
-        "                       kept only if it passes both\n"
-        "  --name-language      name outputs \"<name> <n>.<language>.<ext>\" where the\n"
-        "                       track has a language tag\n"
-        "  --time-limit SECONDS a probe still running then is stopped and the file\n"
-        "                       refused (default: 20)\n"
-        "  --                   every later argument is a FILE, even one starting with -\n"
-        "  Exit status: 0 every file taken and every track written, 1 a file refused, left\n"
-        "  without a track by --track or --language, or a job failed, 2 usage error,\n"
-        "  130 interrupted (FOLDER is removed).\n");
+    return QStringLiteral("Usage: tonvale-cli extract -o FOLDER [--mp3] [--replace] [--dry-run]\n"
+                          "                           [--jobs N] [--single-pass] [--track LIST]\n"
+                          "                           [--language LIST] [--name-language]\n"
+                          "                           [--time-limit SECONDS] [--] FILE...\n"
+                          "  Writes every audio track of each FILE to \"FOLDER/<name> <n>.<ext>\", copied as\n"
+                          "  is (the extension follows the codec) or, with --mp3, encoded to MP3. FOLDER is\n"
+                          "  created; its parent must exist. Files the desktop application would refuse are\n"
+                          "  named on stderr with the reason. Prints the full path of every file written,\n"
+                          "  one per line, on stdout; progress and messages go to stderr.\n"
+                          "  -o, --output FOLDER  the folder to create\n"
+                          "  --mp3                encode every track to MP3 instead of copying it\n"
+                          "  --replace            remove an existing FOLDER first (without it, an existing\n"
+                          "                       FOLDER is an error and nothing is touched)\n"
+                          "  --dry-run            print one line of JSON per job, {\"file\", \"arguments\"}\n"
+                          "                       with the exact converter arguments; create nothing\n"
+                          "  -j, --jobs N         run up to N converters at once, one per FILE (default:\n"
+                          "                       one per core; one when copying from or to a rotating\n"
+                          "                       disk); the output is the same whatever N is\n"
+                          "  --single-pass        read each FILE once for all of its tracks (faster);\n"
+                          "                       the same files are written\n"
+                          "  --track LIST         keep only these audio tracks of every FILE: numbers\n"
+                          "                       (1, 2, ...) among its audio tracks, separated by\n"
+                          "                       commas; a kept track keeps its number in its name\n"
+                          "  --language LIST      keep only audio tracks with one of these language\n"
+                          "                       tags (e.g. jpn,fre; any letter case); \"und\" also\n"
+                          "                       keeps tracks without a tag. With --track, a track is\n"
+                          "                       kept only if it passes both\n"
+                          "  --name-language      name outputs \"<name> <n>.<language>.<ext>\" where the\n"
+                          "                       track has a language tag\n"
+                          "  --time-limit SECONDS a probe still running then is stopped and the file\n"
+                          "                       refused (default: 20)\n"
+                          "  --                   every later argument is a FILE, even one starting with -\n"
+                          "  Exit status: 0 every file taken and every track written, 1 a file refused, left\n"
+                          "  without a track by --track or --language, or a job failed, 2 usage error,\n"
+                          "  130 interrupted (FOLDER is removed).\n");
 }
 
 int ExtractCommand::run(const QStringList &arguments)

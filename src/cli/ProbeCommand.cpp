@@ -9,7 +9,6 @@
 #include "tools/FileName.h"
 #include "tools/FileSystem.h"
 
-
 #include <iostream>
 
 namespace tonvale {
@@ -27,18 +26,17 @@ int usageError(const QString &message)
 
 QString ProbeCommand::usage()
 {
-    return QStringLiteral(
-        "Usage: tonvale-cli probe [--workers N] [--time-limit SECONDS] [--] FILE...\n"
-        "  Probes each FILE with the sniffer and prints, in the order given, one line of\n"
-        "  compact JSON per FILE: {\"file\", \"taken\", \"reason\", \"probe\", \"row\"}.\n"
-        "  \"taken\" says whether the desktop application would list the file, \"reason\"\n"
-        "  why not; \"row\" is its file row when taken, otherwise null.\n"
-        "  --workers N          files probed at the same time (default: one per core)\n"
-        "  --time-limit SECONDS a probe still running then is stopped and the file\n"
-        "                       refused (default: 20)\n"
-        "  --                   every later argument is a FILE, even one starting with -\n"
-        "  Exit status: 0 every file was probed, 1 the sniffer could not be run,\n"
-        "  2 usage error.\n");
+    return QStringLiteral("Usage: tonvale-cli probe [--workers N] [--time-limit SECONDS] [--] FILE...\n"
+                          "  Probes each FILE with the sniffer and prints, in the order given, one line of\n"
+                          "  compact JSON per FILE: {\"file\", \"taken\", \"reason\", \"probe\", \"row\"}.\n"
+                          "  \"taken\" says whether the desktop application would list the file, \"reason\"\n"
+                          "  why not; \"row\" is its file row when taken, otherwise null.\n"
+                          "  --workers N          files probed at the same time (default: one per core)\n"
+                          "  --time-limit SECONDS a probe still running then is stopped and the file\n"
+                          "                       refused (default: 20)\n"
+                          "  --                   every later argument is a FILE, even one starting with -\n"
+                          "  Exit status: 0 every file was probed, 1 the sniffer could not be run,\n"
+                          "  2 usage error.\n");
 }
 
 QString ProbeCommand::absolutePath(const QString &argument)
@@ -95,8 +93,9 @@ int ProbeCommand::run(const QStringList &arguments)
         // JSON text is UTF-8: a name byte that is not shows as U+FFFD.
         line["file"] = FileName::forDisplay(files[result.index]).toStdString();
         line["taken"] = result.intake.taken;
-        line["reason"] = result.intake.taken ? boost::json::value(nullptr)
-                                             : boost::json::value(FileName::forDisplay(result.intake.reason).toStdString());
+        line["reason"] = result.intake.taken
+            ? boost::json::value(nullptr)
+            : boost::json::value(FileName::forDisplay(result.intake.reason).toStdString());
         line["probe"] = ProbeJson::probe(result.probe);
         line["row"] = result.row ? boost::json::value(ProbeJson::row(*result.row, {})) : boost::json::value(nullptr);
         ContractOutput::writeLine(ProbeJson::compactText(line));

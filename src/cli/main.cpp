@@ -25,22 +25,21 @@ constexpr Verb verbs[] = {
 
 QString generalHelp()
 {
-    return QStringLiteral(
-               "tonvale-cli: pull the audio tracks out of video and other media files.\n"
-               "\n"
-               "Usage: tonvale-cli VERB [OPTIONS] FILE...\n"
-               "       tonvale-cli --help | --version\n"
-               "\n"
-               "Verbs:\n"
-               "  probe    describe each FILE (streams, tracks, metadata, whether it would be\n"
-               "           taken and why not) as one line of JSON per FILE\n"
-               "  extract  write every audio track of each FILE to a file of its own in a new\n"
-               "           output folder, copied as is or encoded to MP3\n"
-               "\n"
-               "Run tonvale-cli VERB --help for the options of a verb.\n"
-               "Standard output carries only the lines a verb promises; messages and\n"
-               "diagnostics go to standard error.\n"
-               "\n")
+    return QStringLiteral("tonvale-cli: pull the audio tracks out of video and other media files.\n"
+                          "\n"
+                          "Usage: tonvale-cli VERB [OPTIONS] FILE...\n"
+                          "       tonvale-cli --help | --version\n"
+                          "\n"
+                          "Verbs:\n"
+                          "  probe    describe each FILE (streams, tracks, metadata, whether it would be\n"
+                          "           taken and why not) as one line of JSON per FILE\n"
+                          "  extract  write every audio track of each FILE to a file of its own in a new\n"
+                          "           output folder, copied as is or encoded to MP3\n"
+                          "\n"
+                          "Run tonvale-cli VERB --help for the options of a verb.\n"
+                          "Standard output carries only the lines a verb promises; messages and\n"
+                          "diagnostics go to standard error.\n"
+                          "\n")
         + tonvale::ProbeCommand::usage() + QStringLiteral("\n") + tonvale::ExtractCommand::usage();
 }
 
@@ -75,6 +74,7 @@ int main(int argc, char **argv)
         if (verb == QLatin1String(entry.name))
             return entry.run(arguments);
     }
-    std::cerr << "tonvale-cli: unknown verb " << tonvale::FileName::bytes(verb).toStdString() << "\n\n" << generalHelp().toStdString() << std::flush;
+    std::cerr << "tonvale-cli: unknown verb " << tonvale::FileName::bytes(verb).toStdString() << "\n\n"
+              << generalHelp().toStdString() << std::flush;
     return 2;
 }

@@ -76,9 +76,8 @@ ConverterArguments buildTrackArguments(const QString &filePath, const QString &o
             + QLatin1Char('.') + outputExtension(track.codec, name.extension, layout.forceMP3);
         if (!layout.singlePass)
             run.arguments << QStringLiteral("-i") << filePath;
-        run.arguments << QStringLiteral("-map") << QStringLiteral("0:") + track.id
-                      << QStringLiteral("-c:a") << converterCodecArgument(track.codec, layout.forceMP3)
-                      << QStringLiteral("-y") << outputPath;
+        run.arguments << QStringLiteral("-map") << QStringLiteral("0:") + track.id << QStringLiteral("-c:a")
+                      << converterCodecArgument(track.codec, layout.forceMP3) << QStringLiteral("-y") << outputPath;
         run.outputPaths << outputPath;
     }
     return run;

@@ -64,8 +64,7 @@ struct ConverterArguments {
 // Prints nothing and touches no file.
 ConverterArguments buildConverterArguments(const QString &filePath, const QString &outputFolderPath,
                                            const QStringList &audioTrackIDs, const QStringList &audioCodecs,
-                                           bool forceMP3,
-                                           const std::optional<QString> &outputBaseName = std::nullopt);
+                                           bool forceMP3, const std::optional<QString> &outputBaseName = std::nullopt);
 
 // The general form behind both: the tracks given, each output numbered with its own
 // number and, with nameLanguage, "<base> <k>.<lang>.<ext>" (languageNamePart).
@@ -79,7 +78,6 @@ ConverterArguments buildTrackArguments(const QString &filePath, const QString &o
 // per track.
 ConverterArguments buildSinglePassArguments(const QString &filePath, const QString &outputFolderPath,
                                             const QStringList &audioTrackIDs, const QStringList &audioCodecs,
-                                            bool forceMP3,
-                                            const std::optional<QString> &outputBaseName = std::nullopt);
+                                            bool forceMP3, const std::optional<QString> &outputBaseName = std::nullopt);
 
 } // namespace tonvale

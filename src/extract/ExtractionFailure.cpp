@@ -12,7 +12,9 @@ QString ExtractionFailure::text() const
     case Kind::ToolFailedToStart:
         return QStringLiteral("%1 could not be started: %2").arg(subject, detail);
     case Kind::ToolTimedOut:
-        return QStringLiteral("%1 did not finish within %2 s and was stopped.").arg(subject).arg(double(number) / 1000.0);
+        return QStringLiteral("%1 did not finish within %2 s and was stopped.")
+            .arg(subject)
+            .arg(double(number) / 1000.0);
     case Kind::Killed:
         return QStringLiteral("The converter was stopped by a signal before it finished.");
     case Kind::ExitStatus:
@@ -26,7 +28,8 @@ QString ExtractionFailure::text() const
     case Kind::ConverterNotFound:
         return QStringLiteral("The converter \"%1\" was not found in %2.").arg(subject, detail);
     case Kind::FolderHoldsInput:
-        return QStringLiteral("The output folder \"%1\" holds the input \"%2\"; choose another folder.").arg(subject, detail);
+        return QStringLiteral("The output folder \"%1\" holds the input \"%2\"; choose another folder.")
+            .arg(subject, detail);
     case Kind::NoFolderGiven:
         return QStringLiteral("No output folder was given.");
     case Kind::RootFolder:

@@ -23,10 +23,10 @@ struct ExtractionFailure {
         FolderHoldsInput,  // subject: the folder; detail: the input
         NoFolderGiven,
         RootFolder,
-        ParentMissing,     // subject: the folder that should hold the output folder
-        AlreadyExists,     // subject: the output folder
-        CouldNotCreate,    // subject: the output folder
-        CouldNotRemove,    // subject: a file or link
+        ParentMissing,        // subject: the folder that should hold the output folder
+        AlreadyExists,        // subject: the output folder
+        CouldNotCreate,       // subject: the output folder
+        CouldNotRemove,       // subject: a file or link
         CouldNotRemoveFolder, // subject: a folder
     };
 

@@ -42,8 +42,7 @@ QList<ExtractionJob> ExtractionJob::collect(const QList<FileRow> &rows, const QS
 
 ExtractionJob::Namer::Namer(QString outputFolderPath, Style style)
     : outputFolderPath_(std::move(outputFolderPath)), style_(style)
-{
-}
+{}
 
 std::optional<ExtractionJob> ExtractionJob::Namer::next(const ExtractionSource &source)
 {
@@ -64,8 +63,8 @@ std::optional<ExtractionJob> ExtractionJob::Namer::next(const ExtractionSource &
     return job;
 }
 
-QList<ExtractionJob> ExtractionJob::collect(const QList<ExtractionSource> &sources,
-                                            const QString &outputFolderPath, Style style)
+QList<ExtractionJob> ExtractionJob::collect(const QList<ExtractionSource> &sources, const QString &outputFolderPath,
+                                            Style style)
 {
     QList<ExtractionJob> jobs;
     Namer namer(outputFolderPath, style);

@@ -18,13 +18,13 @@ struct FileRow;
 
 // What a job needs to know of one listed file (the file row's fields of the same names).
 struct ExtractionSource {
-    QString filePath;          // absolute path of the input
-    double duration = 0;       // seconds; 0 when unknown
-    QStringList audioTrackIDs; // stream index of each audio track to extract, as decimal text
-    QStringList audioCodecs;   // codec name of each of them, same order
+    QString filePath;               // absolute path of the input
+    double duration = 0;            // seconds; 0 when unknown
+    QStringList audioTrackIDs;      // stream index of each audio track to extract, as decimal text
+    QStringList audioCodecs;        // codec name of each of them, same order
     QStringList audioLanguages{};   // language tag of each ("" untagged); may be left empty
     QList<int> audioTrackNumbers{}; // each one's number among all of the file's audio tracks
-                                  // (1-based); left empty, they are numbered 1, 2, ...
+                                    // (1-based); left empty, they are numbered 1, 2, ...
 
     // The row's chosen audio tracks, with their numbers among all of its audio tracks.
     static ExtractionSource fromRow(const FileRow &row);
@@ -45,7 +45,9 @@ struct ExtractionJob {
     class Namer {
     public:
         Namer(QString outputFolderPath, Style style);
-        Namer(QString outputFolderPath, bool forceMP3) : Namer(std::move(outputFolderPath), Style{forceMP3, false, false}) {}
+        Namer(QString outputFolderPath, bool forceMP3)
+            : Namer(std::move(outputFolderPath), Style{forceMP3, false, false})
+        {}
 
         // The job for the next source, or nothing when the source has no audio track
         // (then no name is used up).

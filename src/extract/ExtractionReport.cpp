@@ -22,7 +22,8 @@ QStringList ExtractionReport::lastErrorLines(const QByteArray &standardError, bo
         const QString trimmed = line.trimmed();
         if (trimmed.isEmpty())
             continue;
-        const bool isProgress = (trimmed.startsWith(QLatin1StringView("size=")) || trimmed.startsWith(QLatin1StringView("frame=")))
+        const bool isProgress = (trimmed.startsWith(QLatin1StringView("size="))
+                                 || trimmed.startsWith(QLatin1StringView("frame=")))
             && trimmed.contains(QLatin1StringView("time="));
         if (!isProgress)
             kept.append(trimmed);

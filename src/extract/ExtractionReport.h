@@ -28,10 +28,10 @@ struct ExtractionReport {
     };
 
     QString outputFolder;
-    bool cancelled = false;           // the user cancelled; the output folder was removed
+    bool cancelled = false;                      // the user cancelled; the output folder was removed
     std::optional<ExtractionFailure> setupError; // the run stopped before any job (no converter, folder not made)
-    QStringList writtenFiles;          // full paths of the outputs of jobs that succeeded, in job and track order
-    QList<FailedJob> failedJobs;       // in job order; none of a failed job's tracks counts as written
+    QStringList writtenFiles;    // full paths of the outputs of jobs that succeeded, in job and track order
+    QList<FailedJob> failedJobs; // in job order; none of a failed job's tracks counts as written
 
     // True when the run was not cancelled, started, and every job succeeded.
     bool succeeded() const;

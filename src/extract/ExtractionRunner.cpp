@@ -51,8 +51,8 @@ std::optional<ExtractionFailure> judge(const ToolRequest &request, const ToolRes
     case ToolResult::Outcome::Crashed:
         return ExtractionFailure{Kind::Killed};
     case ToolResult::Outcome::TimedOut:
-        return ExtractionFailure{Kind::ToolTimedOut, request.program.section(QLatin1Char('/'), -1), {},
-                                 qint64(request.timeLimit.count())};
+        return ExtractionFailure{
+            Kind::ToolTimedOut, request.program.section(QLatin1Char('/'), -1), {}, qint64(request.timeLimit.count())};
     case ToolResult::Outcome::Cancelled:
         return std::nullopt;
     case ToolResult::Outcome::Finished:

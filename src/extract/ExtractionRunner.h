@@ -143,11 +143,11 @@ private:
     std::mutex queueLock_;
     std::condition_variable queueChanged_;
     std::deque<QueuedJob> queue_;
-    bool takingJobs_ = false;    // a streaming run accepts addJob()
-    bool noMoreJobs_ = false;    // finishJobs() was called, or the run no longer waits for jobs
+    bool takingJobs_ = false; // a streaming run accepts addJob()
+    bool noMoreJobs_ = false; // finishJobs() was called, or the run no longer waits for jobs
     int sliceCount_ = 0;
     int lastSlice_ = -1;
-    int handedOver_ = 0;         // jobs handed over so far; the next one's order
+    int handedOver_ = 0; // jobs handed over so far; the next one's order
     std::optional<RunProgress> progress_;
     std::vector<std::optional<JobOutcome>> outcomes_; // by order
 };

@@ -61,22 +61,23 @@ bool IntakePipeline::start(const QStringList &paths, const Options &options, Fil
     if (thread_)
         return false;
     cancelled_.store(false, std::memory_order_release);
-    thread_.reset(QThread::create([this, paths, options, onFile = std::move(onFile), onFinished = std::move(onFinished)] {
-        lowerPriority(options.niceIncrement);
-        run(paths, options, &cancelled_, [this, &onFile](File &&file) {
-            calls_.post([this, onFile, file = std::move(file)]() mutable {
-                if (!cancelled_.load(std::memory_order_acquire))
-                    onFile(std::move(file));
+    thread_.reset(
+        QThread::create([this, paths, options, onFile = std::move(onFile), onFinished = std::move(onFinished)] {
+            lowerPriority(options.niceIncrement);
+            run(paths, options, &cancelled_, [this, &onFile](File &&file) {
+                calls_.post([this, onFile, file = std::move(file)]() mutable {
+                    if (!cancelled_.load(std::memory_order_acquire))
+                        onFile(std::move(file));
+                });
             });
-        });
-        // Queued behind every file posted above.
-        calls_.post([this, onFinished] {
-            thread_->wait();
-            thread_.reset();
-            if (onFinished)
-                onFinished();
-        });
-    }));
+            // Queued behind every file posted above.
+            calls_.post([this, onFinished] {
+                thread_->wait();
+                thread_.reset();
+                if (onFinished)
+                    onFinished();
+            });
+        }));
     thread_->setObjectName(QStringLiteral("intake"));
     thread_->start();
     return true;

@@ -31,7 +31,8 @@ QString resolvedFolder(const QString &path)
 
 bool isInside(const QString &candidate, const QString &folder)
 {
-    return candidate == folder || candidate.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+    return candidate == folder
+        || candidate.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
 }
 
 } // namespace

@@ -12,8 +12,7 @@ namespace tonvale {
 
 ProgressTracker::ProgressTracker(int jobIndex, int jobCount, double duration)
     : jobIndex_(jobIndex), jobCount_(std::max(jobCount, 1)), duration_(duration)
-{
-}
+{}
 
 double ProgressTracker::sliceStart() const
 {
@@ -35,8 +34,8 @@ std::optional<double> ProgressTracker::position(const QByteArray &chunk) const
 
     // Anchoring on "time=" skips the "Duration: 00:10:00.00" of the input listing,
     // which often shares a chunk with the first position report.
-    const QStringList matches = Utils::matchesForRegex(
-        QStringLiteral("time=") + QLatin1StringView(progressPattern), text);
+    const QStringList matches = Utils::matchesForRegex(QStringLiteral("time=") + QLatin1StringView(progressPattern),
+                                                       text);
     if (matches.isEmpty())
         return std::nullopt;
     // A chunk holding several reports (a short job can deliver all of its standard

@@ -8,8 +8,7 @@ namespace tonvale {
 
 RunProgress::RunProgress(int sliceCount)
     : filled_(std::size_t(std::max(sliceCount, 1)), 0.0), hasJob_(filled_.size(), false), passed_(filled_.size(), false)
-{
-}
+{}
 
 void RunProgress::jobHandedOver(int slice)
 {

@@ -30,7 +30,12 @@ std::optional<double> readNumber(const QString &field)
     if (field.isEmpty())
         return std::nullopt;
     switch (field.front().unicode()) {
-    case ' ': case '\t': case '\n': case '\v': case '\f': case '\r':
+    case ' ':
+    case '\t':
+    case '\n':
+    case '\v':
+    case '\f':
+    case '\r':
         return std::nullopt;
     default:
         break;

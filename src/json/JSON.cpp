@@ -157,7 +157,8 @@ bool containsPercentEscape(std::string_view text)
 
 bool isQueryCharacter(char c)
 {
-    return std::isalnum(static_cast<unsigned char>(c)) || std::string_view("-._~!$&'()*+,;=:@/?").find(c) != std::string_view::npos;
+    return std::isalnum(static_cast<unsigned char>(c))
+        || std::string_view("-._~!$&'()*+,;=:@/?").find(c) != std::string_view::npos;
 }
 
 // A URL text we can stand behind: non-empty, URL characters only, every '%'
@@ -532,7 +533,8 @@ bool JSON::boolValue() const
     case Type::string: {
         static constexpr std::array<std::string_view, 5> words{"true", "y", "t", "yes", "1"};
         const std::string_view text = node_->get_string();
-        return std::any_of(words.begin(), words.end(), [&](std::string_view word) { return equalsIgnoringCase(text, word); });
+        return std::any_of(words.begin(), words.end(),
+                           [&](std::string_view word) { return equalsIgnoringCase(text, word); });
     }
     default:
         return false;

@@ -58,9 +58,7 @@ public:
     JSON(float value) : JSON(static_cast<double>(value)) {}
     template <std::integral T>
         requires(!std::same_as<T, bool>)
-    JSON(T value) : JSON(integerNode(value))
-    {
-    }
+    JSON(T value) : JSON(integerNode(value)) {}
     // An absent value is null.
     JSON(std::nullopt_t);
     JSON(std::nullptr_t);
@@ -102,19 +100,13 @@ public:
     static JSON fromObject(double value) { return JSON(value); }
     template <std::integral T>
         requires(!std::same_as<T, bool>)
-    static JSON fromObject(T value)
-    {
-        return JSON(value);
-    }
+    static JSON fromObject(T value) { return JSON(value); }
     static JSON fromObject(std::nullopt_t) { return JSON(); }
     static JSON fromObject(Unsupported);
     // A dictionary whose keys are not strings fits no kind.
     template <typename K, typename V>
         requires(!std::convertible_to<K, std::string_view>)
-    static JSON fromObject(const std::map<K, V> &)
-    {
-        return fromObject(Unsupported{});
-    }
+    static JSON fromObject(const std::map<K, V> &) { return fromObject(Unsupported{}); }
 
     // A value made from the null marker.
     static JSON nullValue() { return JSON(); }
@@ -149,10 +141,7 @@ public:
     // Any integer is an index (a literal 0 would otherwise also fit const char *).
     template <std::integral T>
         requires(!std::same_as<T, bool> && !std::same_as<T, std::int64_t>)
-    JSON operator[](T index) const
-    {
-        return (*this)[static_cast<std::int64_t>(index)];
-    }
+    JSON operator[](T index) const { return (*this)[static_cast<std::int64_t>(index)]; }
     JSON operator[](std::string_view key) const;
     JSON operator[](const char *key) const { return (*this)[std::string_view(key)]; }
     JSON operator[](const std::string &key) const { return (*this)[std::string_view(key)]; }

@@ -65,8 +65,5 @@ inline constexpr JSONError JSONError::invalidJSON{JSONError::Case::invalidJSON};
 
 template <>
 struct std::hash<tonvale::JSONError> {
-    std::size_t operator()(tonvale::JSONError error) const noexcept
-    {
-        return std::hash<int>()(error.code());
-    }
+    std::size_t operator()(tonvale::JSONError error) const noexcept { return std::hash<int>()(error.code()); }
 };

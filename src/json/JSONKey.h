@@ -15,9 +15,7 @@ public:
     // report[{"streams", 0, "codec_type"}].
     template <std::integral T>
         requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    JSONKey(T index) : step_(static_cast<std::int64_t>(index))
-    {
-    }
+    JSONKey(T index) : step_(static_cast<std::int64_t>(index)) {}
     JSONKey(const char *key) : step_(std::string(key)) {}
     JSONKey(std::string_view key) : step_(std::string(key)) {}
     JSONKey(std::string key) : step_(std::move(key)) {}

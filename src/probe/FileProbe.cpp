@@ -68,9 +68,15 @@ QList<MetadataEntry> readMetadata(const JSON &report)
 
 QStringList FileProbe::snifferArguments(const QString &fullPath)
 {
-    return {QStringLiteral("-v"), QStringLiteral("quiet"), QStringLiteral("-print_format"), QStringLiteral("json"),
-            QStringLiteral("-show_format"), QStringLiteral("-show_streams"), QStringLiteral("-show_chapters"),
-            QStringLiteral("-show_error"), fullPath};
+    return {QStringLiteral("-v"),
+            QStringLiteral("quiet"),
+            QStringLiteral("-print_format"),
+            QStringLiteral("json"),
+            QStringLiteral("-show_format"),
+            QStringLiteral("-show_streams"),
+            QStringLiteral("-show_chapters"),
+            QStringLiteral("-show_error"),
+            fullPath};
 }
 
 FileProbe::FileProbe(const QString &fullPath, std::chrono::milliseconds timeLimit, const std::atomic<bool> *cancel)
@@ -172,7 +178,8 @@ void FileProbe::readReport(const QByteArray &bytes)
     if (error.exists()) {
         hasErrors_ = true;
         const QString reason = text(error["string"]);
-        setOutcome(Outcome::ReportCarriesError, reason.isEmpty() ? QString::fromStdString(error.description()) : reason);
+        setOutcome(Outcome::ReportCarriesError,
+                   reason.isEmpty() ? QString::fromStdString(error.description()) : reason);
         return;
     }
 

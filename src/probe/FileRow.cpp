@@ -35,8 +35,7 @@ QString FileRow::audioSummary(const QList<TrackInfo> &tracks, const QList<bool> 
     return audioSummary(tracks, chosen, AudioSummaryWords::english());
 }
 
-QString FileRow::audioSummary(const QList<TrackInfo> &tracks, const QList<bool> &chosen,
-                              const AudioSummaryWords &words)
+QString FileRow::audioSummary(const QList<TrackInfo> &tracks, const QList<bool> &chosen, const AudioSummaryWords &words)
 {
     QStringList labels;
     qsizetype audioCount = 0;
@@ -48,9 +47,8 @@ QString FileRow::audioSummary(const QList<TrackInfo> &tracks, const QList<bool> 
     }
     if (audioCount == 0)
         return words.noAudio;
-    const QString count = labels.size() == audioCount
-        ? QString::number(audioCount)
-        : words.someOf.arg(labels.size()).arg(audioCount);
+    const QString count = labels.size() == audioCount ? QString::number(audioCount)
+                                                      : words.someOf.arg(labels.size()).arg(audioCount);
     if (labels.isEmpty())
         return count;
     return count + QStringLiteral(" - ") + labels.join(QStringLiteral(", "));

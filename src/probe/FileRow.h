@@ -16,8 +16,8 @@ class FileProbe;
 // The words of an audio summary; a front end that shows it in another language
 // passes its own.
 struct AudioSummaryWords {
-    QString noAudio;  // a file without audio
-    QString someOf;   // "%1 of %2": chosen tracks of all audio tracks
+    QString noAudio; // a file without audio
+    QString someOf;  // "%1 of %2": chosen tracks of all audio tracks
     static AudioSummaryWords english();
 };
 

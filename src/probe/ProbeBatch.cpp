@@ -16,8 +16,7 @@ int ProbeBatch::defaultWorkerCount()
     return std::max(1, QThread::idealThreadCount());
 }
 
-void ProbeBatch::run(const QStringList &paths, const Options &options,
-                     const std::function<void(Result &&)> &onResult)
+void ProbeBatch::run(const QStringList &paths, const Options &options, const std::function<void(Result &&)> &onResult)
 {
     const qsizetype total = paths.size();
     if (total == 0)

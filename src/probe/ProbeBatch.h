@@ -41,8 +41,7 @@ public:
     // Blocks until every file is handled (or the batch is cancelled). onResult is
     // called on the calling thread, in list order, once per file, as soon as that
     // file and all before it are done.
-    static void run(const QStringList &paths, const Options &options,
-                    const std::function<void(Result &&)> &onResult);
+    static void run(const QStringList &paths, const Options &options, const std::function<void(Result &&)> &onResult);
 
     // The same, collecting the results in list order.
     static QList<Result> run(const QStringList &paths, const Options &options);

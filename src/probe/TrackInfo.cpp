@@ -60,7 +60,8 @@ QString TrackInfo::classifyStream(const JSON &stream, VideoGeometry &video)
 
     if (isVideo && codec == JSON("mjpeg") && tag == JSON("jpeg"))
         return other;
-    if (isVideo && (codec == JSON("h264") || codec == JSON("theora") || (codec == JSON("wmv3") && tag == JSON("WMV3")))) {
+    if (isVideo
+        && (codec == JSON("h264") || codec == JSON("theora") || (codec == JSON("wmv3") && tag == JSON("WMV3")))) {
         updateDimensions(stream, video);
         return TrackInfo::video;
     }

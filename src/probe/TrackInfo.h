@@ -2,8 +2,8 @@
 // duration, language, a kind-specific detail and the stream's own report object.
 #pragma once
 
-#include "json/JSON.h"
 #include "probe/VideoGeometry.h"
+#include "json/JSON.h"
 
 #include <QString>
 
@@ -21,7 +21,8 @@ struct TrackInfo {
     QString trackCodec;         // "codec_name", "" when missing
     QString trackID;            // "index" as decimal text
     QString trackPresentInfile; // the probed path (same text as FileProbe::fileFullPath)
-    QString trackSpecialInfo;   // size for Video/Poster, channel layout for Audio, language for Subtitle, codec tag for Other
+    QString
+        trackSpecialInfo; // size for Video/Poster, channel layout for Audio, language for Subtitle, codec tag for Other
     double trackDuration = 0;   // "duration" in seconds, 0 when missing
     QString trackDurationHuman; // FileProbe::durationText(trackDuration)
     QString trackLanguage;      // "tags"/"language", "" when missing

@@ -27,8 +27,8 @@ Lookup status(const QString &path);
 // Does not follow a link at the path itself: the link is the entry.
 Lookup linkStatus(const QString &path);
 
-bool exists(const QString &path);       // leads to something (a dangling link does not)
-bool isDirectory(const QString &path);  // leads to a directory
+bool exists(const QString &path);      // leads to something (a dangling link does not)
+bool isDirectory(const QString &path); // leads to a directory
 
 // The path relative to the working directory made absolute, not cleaned or resolved.
 QString absolute(const QString &path);

@@ -75,16 +75,18 @@ struct ArgumentVector {
 int streamTarget(ToolRequest::Channel mode, int standard, int capture, int nullOut)
 {
     switch (mode) {
-    case ToolRequest::Channel::Capture: return capture;
-    case ToolRequest::Channel::Forward: return standard;
-    case ToolRequest::Channel::Discard: return nullOut;
+    case ToolRequest::Channel::Capture:
+        return capture;
+    case ToolRequest::Channel::Forward:
+        return standard;
+    case ToolRequest::Channel::Discard:
+        return nullOut;
     }
     return nullOut;
 }
 
 // In the child, between fork and exec: only async-signal-safe calls.
-[[noreturn]] void becomeTool(const ArgumentVector &argv, const Pipes &pipes, int outTarget, int errTarget,
-                             pid_t parent)
+[[noreturn]] void becomeTool(const ArgumentVector &argv, const Pipes &pipes, int outTarget, int errTarget, pid_t parent)
 {
     // Each tool leads its own process group, so that stopping it also stops anything it
     // started; and if Tonvale dies, its tools die with it instead of writing on.
@@ -189,7 +191,7 @@ public:
     {
         if (status_)
             return true;
-        siginfo_t info {};
+        siginfo_t info{};
         int got = 0;
         do {
             got = ::waitid(P_PID, id_t(pid_), &info, WEXITED | WNOWAIT | (block ? 0 : WNOHANG));
@@ -198,8 +200,7 @@ public:
             return false;
         signalGroup(pid_, SIGKILL);
         int status = 0;
-        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {}
         status_ = status;
         return true;
     }
@@ -291,12 +292,18 @@ QString toolName(const ToolRequest &request)
 QString ToolProcess::outcomeName(ToolResult::Outcome outcome)
 {
     switch (outcome) {
-    case ToolResult::Outcome::Finished: return QStringLiteral("finished");
-    case ToolResult::Outcome::Missing: return QStringLiteral("missing");
-    case ToolResult::Outcome::FailedToStart: return QStringLiteral("failed to start");
-    case ToolResult::Outcome::TimedOut: return QStringLiteral("timed out");
-    case ToolResult::Outcome::Cancelled: return QStringLiteral("cancelled");
-    case ToolResult::Outcome::Crashed: return QStringLiteral("crashed");
+    case ToolResult::Outcome::Finished:
+        return QStringLiteral("finished");
+    case ToolResult::Outcome::Missing:
+        return QStringLiteral("missing");
+    case ToolResult::Outcome::FailedToStart:
+        return QStringLiteral("failed to start");
+    case ToolResult::Outcome::TimedOut:
+        return QStringLiteral("timed out");
+    case ToolResult::Outcome::Cancelled:
+        return QStringLiteral("cancelled");
+    case ToolResult::Outcome::Crashed:
+        return QStringLiteral("crashed");
     }
     return {};
 }

@@ -23,10 +23,10 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPixmap>
-#include <QScopeGuard>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -54,8 +54,8 @@ QList<QUrl> localUrls(const QStringList &paths)
 bool dropOn(QWidget *target, QMimeData *data)
 {
     const QPointF point(target->width() / 2.0, target->height() / 2.0);
-    QDragEnterEvent enter(point.toPoint(), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, data,
-                          Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(point.toPoint(), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, data, Qt::LeftButton,
+                          Qt::NoModifier);
     QApplication::sendEvent(target, &enter);
     if (!enter.isAccepted() || enter.dropAction() != Qt::CopyAction)
         return false;
@@ -184,8 +184,9 @@ void AppDelegateTest::openPanelCompletionAddsChosenFilesInOrder()
     panel->selectFile(QStringLiteral("\"theora.ogv\" \"audio-only.mp3\" \"video-no-audio.mp4\""));
     static_cast<QDialog *>(panel.data())->accept(); // the panel's own accept, as its Open button would
     QVERIFY(finished.wait(intakeWaitMs));
-    QCOMPARE(fileNamesOfRows(), (QStringList{QStringLiteral("theora.ogv"), QStringLiteral("audio-only.mp3"),
-                                             QStringLiteral("video-no-audio.mp4")}));
+    QCOMPARE(fileNamesOfRows(),
+             (QStringList{QStringLiteral("theora.ogv"), QStringLiteral("audio-only.mp3"),
+                          QStringLiteral("video-no-audio.mp4")}));
 }
 
 void AppDelegateTest::openPanelRefusesANameThatIsNotUtf8WithItsReason()
@@ -208,7 +209,8 @@ void AppDelegateTest::openPanelRefusesANameThatIsNotUtf8WithItsReason()
     QVERIFY(finished.wait(intakeWaitMs));
     QCOMPARE(fileNamesOfRows(), QStringList());
     QCOMPARE(finished.first().first().toStringList(),
-             QStringList{QStringLiteral("chanson \uFFFDt\uFFFD.mp3 (its name is not valid UTF-8; drop the file on the window instead)")});
+             QStringList{QStringLiteral(
+                 "chanson \uFFFDt\uFFFD.mp3 (its name is not valid UTF-8; drop the file on the window instead)")});
     QVERIFY(delegate_->currentAlert());
     QVERIFY(delegate_->currentAlert()->informativeText().contains(QStringLiteral("its name is not valid UTF-8")));
 }
@@ -225,20 +227,20 @@ void AppDelegateTest::refusedFilesAreNamedInOneAlertAfterTheSheetCloses()
         copyFixture(*scratch_, QStringLiteral("video-no-audio.mp4"), QStringLiteral("vob")),
     };
     bool sheetDownWhenAlertOpened = false;
-    connect(delegate_.get(), &AppDelegate::intakeFinished, this, [&] {
-        sheetDownWhenAlertOpened = !delegate_->progressWindow()->isVisible() && delegate_->currentAlert();
-    });
-    QCOMPARE(intake(paths), (QStringList{QStringLiteral("movie.VOB"), QStringLiteral("movie.vob"),
-                                         QStringLiteral("song.M4P"), QStringLiteral("notes.txt"),
-                                         QStringLiteral("broken.mp4")}));
+    connect(delegate_.get(), &AppDelegate::intakeFinished, this,
+            [&] { sheetDownWhenAlertOpened = !delegate_->progressWindow()->isVisible() && delegate_->currentAlert(); });
+    QCOMPARE(intake(paths),
+             (QStringList{QStringLiteral("movie.VOB"), QStringLiteral("movie.vob"), QStringLiteral("song.M4P"),
+                          QStringLiteral("notes.txt"), QStringLiteral("broken.mp4")}));
     QVERIFY(sheetDownWhenAlertOpened);
     QMessageBox *alert = delegate_->currentAlert();
     QVERIFY(alert);
     QVERIFY(alert->isVisible());
     QCOMPARE(alert->windowModality(), Qt::WindowModal);
     QCOMPARE(alert->text(), QStringLiteral("Tonvale not able to open these file(s):"));
-    QCOMPARE(alert->informativeText(),
-             QStringLiteral("movie.VOB, movie.vob, song.M4P, notes.txt, broken.mp4\n\nQuestions? : support@tonvale.org"));
+    QCOMPARE(
+        alert->informativeText(),
+        QStringLiteral("movie.VOB, movie.vob, song.M4P, notes.txt, broken.mp4\n\nQuestions? : support@tonvale.org"));
     QCOMPARE(alert->buttons().size(), 1);
     QCOMPARE(fileNamesOfRows(), (QStringList{QStringLiteral("keep.mp4"), QStringLiteral("vob")}));
 
@@ -258,16 +260,16 @@ void AppDelegateTest::barMovesOnlyForTakenFiles()
     QList<Step> steps;
     bool titleAndCancelRight = true;
     connect(delegate_->progressBar(), &QProgressBar::valueChanged, this, [&](int value) {
-        steps.append({value, delegate_->fileListArrayController()->rowCount(), delegate_->progressWindow()->isVisible()});
+        steps.append(
+            {value, delegate_->fileListArrayController()->rowCount(), delegate_->progressWindow()->isVisible()});
         if (value != 0)
             titleAndCancelRight = titleAndCancelRight
-                                  && delegate_->progressTitle()->text() == QStringLiteral("Analyzing Videos...")
-                                  && delegate_->progressCancel()->isHidden();
+                && delegate_->progressTitle()->text() == QStringLiteral("Analyzing Videos...")
+                && delegate_->progressCancel()->isHidden();
     });
-    const QStringList refused = intake({fixture(QStringLiteral("video-no-audio.mp4")),
-                                        writeFile(*scratch_, QStringLiteral("second.mkv"), "not media"),
-                                        fixture(QStringLiteral("audio-only.mp3")),
-                                        fixture(QStringLiteral("mkv-h264-aac-ac3-subs.mkv"))});
+    const QStringList refused = intake(
+        {fixture(QStringLiteral("video-no-audio.mp4")), writeFile(*scratch_, QStringLiteral("second.mkv"), "not media"),
+         fixture(QStringLiteral("audio-only.mp3")), fixture(QStringLiteral("mkv-h264-aac-ac3-subs.mkv"))});
     QCOMPARE(refused, QStringList{QStringLiteral("second.mkv")});
     QCOMPARE(steps.size(), 4);
     QCOMPARE(steps[0].value, 25);
@@ -342,7 +344,8 @@ void AppDelegateTest::listShowsPictureNameAudioSizeAndDuration()
     const QPixmap picture = cell(FileListModel::pictureColumn, Qt::DecorationRole).value<QPixmap>();
     QCOMPARE(picture.height(), FileListModel::pictureHeight);
     QVERIFY(picture.width() > FileListModel::pictureHeight);
-    QCOMPARE(cell(FileListModel::fileNameColumn, Qt::DisplayRole).toString(), QStringLiteral("mkv-h264-aac-ac3-subs.mkv"));
+    QCOMPARE(cell(FileListModel::fileNameColumn, Qt::DisplayRole).toString(),
+             QStringLiteral("mkv-h264-aac-ac3-subs.mkv"));
     QCOMPARE(cell(FileListModel::audioColumn, Qt::DisplayRole).toString(), QStringLiteral("2 - aac(stereo), ac3(5.1)"));
     QCOMPARE(cell(FileListModel::sizeColumn, Qt::DisplayRole).toString(), list->row(0).fileSizeHuman);
     QVERIFY(cell(FileListModel::sizeColumn, Qt::DisplayRole).toString().endsWith(QStringLiteral("kB")));
@@ -421,8 +424,9 @@ void AppDelegateTest::missingCreatorGivesDefaultPicturesAndIntakeCompletes()
     QTemporaryDir resources;
     copyResourcesWithout(resources, {QStringLiteral("creator")});
     const ResourcesOverride override(resources.path());
-    QCOMPARE(intake({fixture(QStringLiteral("video-no-audio.mp4")), fixture(QStringLiteral("mkv-h264-aac-ac3-subs.mkv"))}),
-             QStringList());
+    QCOMPARE(
+        intake({fixture(QStringLiteral("video-no-audio.mp4")), fixture(QStringLiteral("mkv-h264-aac-ac3-subs.mkv"))}),
+        QStringList());
     const FileListModel *list = delegate_->fileListArrayController();
     QCOMPARE(list->rowCount(), 2);
     for (int i = 0; i < 2; ++i)
@@ -436,8 +440,9 @@ void AppDelegateTest::listGivenDuringAnIntakeFollowsIt()
     delegate_->addFiles(localUrls({fixture(QStringLiteral("theora.ogv")), fixture(QStringLiteral("tagged.mp4"))}));
     delegate_->addFiles(localUrls({fixture(QStringLiteral("audio-only.mp3"))}));
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, intakeWaitMs);
-    QCOMPARE(fileNamesOfRows(), (QStringList{QStringLiteral("theora.ogv"), QStringLiteral("tagged.mp4"),
-                                             QStringLiteral("audio-only.mp3")}));
+    QCOMPARE(
+        fileNamesOfRows(),
+        (QStringList{QStringLiteral("theora.ogv"), QStringLiteral("tagged.mp4"), QStringLiteral("audio-only.mp3")}));
 }
 
 void AppDelegateTest::lifecycleCancelFlagReopenAndClose()

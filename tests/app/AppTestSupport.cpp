@@ -45,8 +45,7 @@ QStringList processesMentioning(const QString &text)
 }
 
 ResourcesOverride::ResourcesOverride(const QString &folder)
-    : previous_(qgetenv("TONVALE_RESOURCES"))
-    , hadPrevious_(qEnvironmentVariableIsSet("TONVALE_RESOURCES"))
+    : previous_(qgetenv("TONVALE_RESOURCES")), hadPrevious_(qEnvironmentVariableIsSet("TONVALE_RESOURCES"))
 {
     qputenv("TONVALE_RESOURCES", QFile::encodeName(folder));
 }

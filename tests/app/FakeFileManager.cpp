@@ -10,8 +10,7 @@ const QString name = QStringLiteral("org.freedesktop.FileManager1");
 const QString path = QStringLiteral("/org/freedesktop/FileManager1");
 } // namespace
 
-FakeFileManager::FakeFileManager(const QDBusConnection &bus)
-    : bus_(bus)
+FakeFileManager::FakeFileManager(const QDBusConnection &bus) : bus_(bus)
 {
     registered_ = bus_.registerObject(path, this, QDBusConnection::ExportAllSlots) && bus_.registerService(name);
 }

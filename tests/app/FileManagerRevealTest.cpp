@@ -24,9 +24,11 @@ void FileManagerRevealTest::revealsThroughTheFileManagerOrOpensTheFolder_data()
     QTest::addColumn<bool>("folderOpened");
 
     QTest::newRow("files shown selected") << true << true << false << true << QStringLiteral("ShowItems") << false;
-    QTest::newRow("no files: the folder is shown") << true << true << false << false << QStringLiteral("ShowFolders") << false;
+    QTest::newRow("no files: the folder is shown")
+        << true << true << false << false << QStringLiteral("ShowFolders") << false;
     QTest::newRow("no file manager on the bus") << true << false << false << true << QString() << true;
-    QTest::newRow("file manager answers with an error") << true << true << true << true << QStringLiteral("ShowItems") << true;
+    QTest::newRow("file manager answers with an error")
+        << true << true << true << true << QStringLiteral("ShowItems") << true;
     QTest::newRow("no bus at all") << false << false << false << true << QString() << true;
 }
 

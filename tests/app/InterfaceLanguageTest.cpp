@@ -98,11 +98,13 @@ void InterfaceLanguageTest::mainWindowSpeaksTheLanguage()
     const DragAndDropFilesInNSImageView *area = delegate_->dropImageView();
     QCOMPARE(DragAndDropFilesInNSImageView::titleText(),
              expected("Drop video or audio files here", "Video- oder Audiodateien hier ablegen"));
-    QCOMPARE(DragAndDropFilesInNSImageView::hintText(), expected("or on the list below, or choose Open (Ctrl+O)",
-                                                                 "oder auf der Liste darunter, oder „Öffnen“ wählen (Strg+O)"));
+    QCOMPARE(DragAndDropFilesInNSImageView::hintText(),
+             expected("or on the list below, or choose Open (Ctrl+O)",
+                      "oder auf der Liste darunter, oder „Öffnen“ wählen (Strg+O)"));
     QVERIFY(QFontMetrics(area->titleFont()).horizontalAdvance(DragAndDropFilesInNSImageView::titleText())
             <= area->titleArea().width());
-    QVERIFY(area->fontMetrics().horizontalAdvance(DragAndDropFilesInNSImageView::hintText()) <= area->hintArea().width());
+    QVERIFY(area->fontMetrics().horizontalAdvance(DragAndDropFilesInNSImageView::hintText())
+            <= area->hintArea().width());
     // Languages of tracks are named in the interface's language, with their tags.
     QCOMPARE(TrackPane::readableLanguage(QStringLiteral("jpn")), expected("Japanese (jpn)", "Japanisch (jpn)"));
     QCOMPARE(TrackPane::readableLanguage(QStringLiteral("en-US")), expected("English (en-US)", "Englisch (en-US)"));
@@ -127,8 +129,8 @@ void InterfaceLanguageTest::refusalSheetAndAlertSpeakTheLanguage()
 
     QMessageBox *alert = delegate_->currentAlert();
     QVERIFY(alert);
-    QCOMPARE(alert->text(), expected("Tonvale not able to open these file(s):",
-                                     "Tonvale konnte diese Datei(en) nicht öffnen:"));
+    QCOMPARE(alert->text(),
+             expected("Tonvale not able to open these file(s):", "Tonvale konnte diese Datei(en) nicht öffnen:"));
     QCOMPARE(alert->informativeText(),
              expected("notes.txt\n\nQuestions? : support@tonvale.org", "notes.txt\n\nFragen? : support@tonvale.org"));
     QCOMPARE(buttonTexts(alert), QStringList{QStringLiteral("OK")});
@@ -156,8 +158,9 @@ void InterfaceLanguageTest::saveFlowSpeaksTheLanguage()
     panel->accept();
     QMessageBox *question = panel->replaceQuestion();
     QVERIFY(question);
-    QCOMPARE(question->text(), expected("“Out” already exists. Do you want to replace it?",
-                                        "„Out“ ist bereits vorhanden. Möchten Sie es ersetzen?"));
+    QCOMPARE(question->text(),
+             expected("“Out” already exists. Do you want to replace it?",
+                      "„Out“ ist bereits vorhanden. Möchten Sie es ersetzen?"));
     QCOMPARE(buttonTexts(question), expected("Cancel|Replace", "Abbrechen|Ersetzen").split(QLatin1Char('|')));
 
     // Replacing starts the run: the sheet's title and its Cancel button.
@@ -173,8 +176,8 @@ void InterfaceLanguageTest::saveFlowSpeaksTheLanguage()
     // The report.
     QMessageBox *alert = delegate_->currentAlert();
     QVERIFY(alert);
-    QCOMPARE(alert->text(), expected("Audio File(s) extracted sucessfully:\n", "Audiodatei(en) erfolgreich extrahiert:\n")
-                                + folder);
+    QCOMPARE(alert->text(),
+             expected("Audio File(s) extracted sucessfully:\n", "Audiodatei(en) erfolgreich extrahiert:\n") + folder);
     QCOMPARE(alert->informativeText(), expected("Questions?: support@tonvale.org", "Fragen?: support@tonvale.org"));
     QCOMPARE(buttonTexts(alert), expected("OK|Show in Finder", "Im Dateimanager zeigen|OK").split(QLatin1Char('|')));
 }
@@ -194,9 +197,10 @@ void InterfaceLanguageTest::failureReasonsSpeakTheLanguage()
     }
     QCOMPARE(FailureText::of({Kind::ExitStatus, {}, {}, 1}),
              expected("The converter exited with status 1.", "Der Konverter endete mit dem Status 1."));
-    QCOMPARE(FailureText::of({Kind::AlreadyExists, FileName::fromBytes("/tmp/caf\xe9")}),
-             expected("\"/tmp/caf\xef\xbf\xbd\" already exists; nothing was changed.",
-                      "\xe2\x80\x9e/tmp/caf\xef\xbf\xbd\xe2\x80\x9c existiert bereits; es wurde nichts ge\xc3\xa4ndert."));
+    QCOMPARE(
+        FailureText::of({Kind::AlreadyExists, FileName::fromBytes("/tmp/caf\xe9")}),
+        expected("\"/tmp/caf\xef\xbf\xbd\" already exists; nothing was changed.",
+                 "\xe2\x80\x9e/tmp/caf\xef\xbf\xbd\xe2\x80\x9c existiert bereits; es wurde nichts ge\xc3\xa4ndert."));
 }
 
 } // namespace tonvale

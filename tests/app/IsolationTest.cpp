@@ -62,13 +62,14 @@ void IsolationTest::startedProgramsGetTheTestRootToo()
     QProcess shell;
     shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
     QVERIFY(shell.waitForFinished(60000));
-    const QStringList seen = QString::fromLocal8Bit(shell.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList seen
+        = QString::fromLocal8Bit(shell.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(seen.size(), qsizetype(std::size(TestRoot::folders)));
     for (const QString &path : seen)
         QVERIFY2(isInsideTestRoot(path), qPrintable(path));
 
-    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
-                        | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+        | QFile::ExeOther;
     QVERIFY(!(QFileInfo(qEnvironmentVariable("XDG_RUNTIME_DIR")).permissions() & others));
 }
 

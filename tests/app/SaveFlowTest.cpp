@@ -13,9 +13,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,10 +25,10 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QScopeGuard>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -227,8 +227,9 @@ void SaveFlowTest::saveWritesEveryTrackAndReportsTheFolder()
     const auto report = waitForRun();
     QVERIFY(report);
     QVERIFY(report->succeeded());
-    QCOMPARE(entries(folder), (QStringList{QStringLiteral("audio-only 1.mp3"), QStringLiteral("mkv-h264-aac-ac3-subs 1.aac"),
-                                           QStringLiteral("mkv-h264-aac-ac3-subs 2.ac3")}));
+    QCOMPARE(entries(folder),
+             (QStringList{QStringLiteral("audio-only 1.mp3"), QStringLiteral("mkv-h264-aac-ac3-subs 1.aac"),
+                          QStringLiteral("mkv-h264-aac-ac3-subs 2.ac3")}));
     for (const QString &name : entries(folder))
         QVERIFY2(QFileInfo(QDir(folder).filePath(name)).size() > 0, qPrintable(name));
 
@@ -260,7 +261,8 @@ void SaveFlowTest::saveWritesEveryTrackAndReportsTheFolder()
 
     // The rows are as they were, and Save from the menu runs again on them.
     QCOMPARE(fileNamesOfRows(), rowsBefore);
-    const QString second = chooseFolder(QStringLiteral("Second"), [this] { actionNamed(*delegate_, "saveMenuAction")->trigger(); });
+    const QString second = chooseFolder(QStringLiteral("Second"),
+                                        [this] { actionNamed(*delegate_, "saveMenuAction")->trigger(); });
     QCOMPARE(second, scratch_->filePath(QStringLiteral("Second")));
     QVERIFY(waitForRun());
     QCOMPARE(entries(second), entries(folder));
@@ -272,7 +274,8 @@ void SaveFlowTest::saveWritesEveryTrackAndReportsTheFolder()
     // Calls from one connection arrive in order: had OK called the file manager, that
     // call would be recorded before this later one.
     QDBusMessage later = QDBusMessage::createMethodCall(FileManagerReveal::serviceName, FileManagerReveal::objectPath,
-                                                       FileManagerReveal::interfaceName, QStringLiteral("ShowItemProperties"));
+                                                        FileManagerReveal::interfaceName,
+                                                        QStringLiteral("ShowItemProperties"));
     later << QStringList() << QString();
     bus_->client().asyncCall(later);
     QTRY_VERIFY_WITH_TIMEOUT(fileManager_->calls().last().method == QStringLiteral("ShowItemProperties"), eventWaitMs);
@@ -368,9 +371,10 @@ void SaveFlowTest::cancelDuringTheSecondOfThreeJobsRemovesTheFolderQuietly()
 
     // The converter reads its input in real time; the second job's goes round its input
     // until it is stopped, so the run is still inside that job however slow the machine.
-    const QString log = converterScriptFolder(QStringLiteral("echo \"$*\" >> \"$LOG\"\n"
-                                                             "case \"$*\" in *two.m4a*) exec \"$REAL\" -stream_loop -1 -re \"$@\";; esac\n"
-                                                             "exec \"$REAL\" -re \"$@\""));
+    const QString log = converterScriptFolder(
+        QStringLiteral("echo \"$*\" >> \"$LOG\"\n"
+                       "case \"$*\" in *two.m4a*) exec \"$REAL\" -stream_loop -1 -re \"$@\";; esac\n"
+                       "exec \"$REAL\" -re \"$@\""));
     const QString folder = chooseFolder(QStringLiteral("Cancelled Run"));
     QVERIFY(delegate_->isExtractionRunning());
 
@@ -403,7 +407,8 @@ void SaveFlowTest::cancelDuringTheSecondOfThreeJobsRemovesTheFolderQuietly()
     const auto second = waitForRun();
     QVERIFY(second);
     QVERIFY(second->succeeded());
-    QCOMPARE(entries(again), (QStringList{QStringLiteral("one 1.aac"), QStringLiteral("three 1.aac"), QStringLiteral("two 1.aac")}));
+    QCOMPARE(entries(again),
+             (QStringList{QStringLiteral("one 1.aac"), QStringLiteral("three 1.aac"), QStringLiteral("two 1.aac")}));
 }
 
 void SaveFlowTest::cancelBeforeTheFirstJobLeavesNoFolder()
@@ -495,13 +500,14 @@ void SaveFlowTest::failedJobsLeaveNoPartialFileOrNameIt()
     // One converter writes its file, cuts it short and is killed, as the out-of-memory
     // killer does; another leaves a folder with something in it where its file should
     // be, which is not removed as a file would be.
-    converterScriptFolder(QStringLiteral("for last; do :; done\n"
-                                         "case \"$*\" in\n"
-                                         "  *killed.mp3*) \"$REAL\" \"$@\" 2>/dev/null; truncate -s 100 \"$last\"; kill -9 $$;;\n"
-                                         "  *stuck.mp3*) mkdir \"$last\"; touch \"$last/part\"\n"
-                                         "    echo 'stuck 1.mp3: Is a directory' >&2; exit 1;;\n"
-                                         "esac\n"
-                                         "exec \"$REAL\" \"$@\""));
+    converterScriptFolder(
+        QStringLiteral("for last; do :; done\n"
+                       "case \"$*\" in\n"
+                       "  *killed.mp3*) \"$REAL\" \"$@\" 2>/dev/null; truncate -s 100 \"$last\"; kill -9 $$;;\n"
+                       "  *stuck.mp3*) mkdir \"$last\"; touch \"$last/part\"\n"
+                       "    echo 'stuck 1.mp3: Is a directory' >&2; exit 1;;\n"
+                       "esac\n"
+                       "exec \"$REAL\" \"$@\""));
     const QString folder = chooseFolder(QStringLiteral("Cut Short"));
     const auto report = waitForRun();
     QVERIFY(report);
@@ -512,13 +518,14 @@ void SaveFlowTest::failedJobsLeaveNoPartialFileOrNameIt()
     QVERIFY(alert);
     QCOMPARE(alert->icon(), QMessageBox::Warning);
     QCOMPARE(alert->text(), QStringLiteral("1 audio file(s) extracted to:\n") + folder);
-    QCOMPARE(alert->informativeText(),
-             QStringLiteral("These file(s) could not be converted:\n"
-                            "killed.mp3: The converter was stopped by a signal before it finished.\n"
-                            "stuck.mp3: stuck 1.mp3: Is a directory\n"
-                            "The tracks of these file(s) were not written; these incomplete file(s) could not be removed:\n"
-                            "stuck 1.mp3\n\n"
-                            "Questions?: support@tonvale.org"));
+    QCOMPARE(
+        alert->informativeText(),
+        QStringLiteral("These file(s) could not be converted:\n"
+                       "killed.mp3: The converter was stopped by a signal before it finished.\n"
+                       "stuck.mp3: stuck 1.mp3: Is a directory\n"
+                       "The tracks of these file(s) were not written; these incomplete file(s) could not be removed:\n"
+                       "stuck 1.mp3\n\n"
+                       "Questions?: support@tonvale.org"));
     // Nothing of the killed file's output is left; the user's input is as it was.
     QCOMPARE(entries(folder), QStringList({QStringLiteral("keep 1.aac"), QStringLiteral("stuck 1.mp3")}));
     QVERIFY(input.open(QIODevice::ReadOnly));
@@ -597,7 +604,8 @@ void SaveFlowTest::modeTraceLineIsPrintedForEveryJob()
         std::cout.rdbuf(previous);
         QVERIFY(waitForRun());
         // Two files have audio: one line each, in the mode the jobs were built in.
-        QCOMPARE(QString::fromStdString(printed.str()), mp3 ? QStringLiteral("true\ntrue\n") : QStringLiteral("false\nfalse\n"));
+        QCOMPARE(QString::fromStdString(printed.str()),
+                 mp3 ? QStringLiteral("true\ntrue\n") : QStringLiteral("false\nfalse\n"));
         delegate_->currentAlert()->close();
         QTRY_VERIFY_WITH_TIMEOUT(!delegate_->currentAlert(), eventWaitMs);
     }
@@ -650,17 +658,19 @@ void SaveFlowTest::preferencesAreStoredAndReadWhenSaveStarts()
     // The next Save reads them: each input named once, and two converters side by
     // side (the first waits for the second to start, which one at a time never does).
     intake({fixture(QStringLiteral("mkv-h264-aac-ac3-subs.mkv")), fixture(QStringLiteral("audio-only.mp3"))});
-    const QString log = converterScriptFolder(QStringLiteral(
-        "echo \"$*\" >> \"$LOG\"\n"
-        "case \"$*\" in *mkv-h264*) n=0; while [ $(wc -l < \"$LOG\") -lt 2 ] && [ $n -lt 600 ]; do sleep 0.1; n=$((n+1)); done\n"
-        "  [ $(wc -l < \"$LOG\") -ge 2 ] || touch \"$LOG.alone\";; esac\n"
-        "exec \"$REAL\" \"$@\""));
+    const QString log = converterScriptFolder(
+        QStringLiteral("echo \"$*\" >> \"$LOG\"\n"
+                       "case \"$*\" in *mkv-h264*) n=0; while [ $(wc -l < \"$LOG\") -lt 2 ] && [ $n -lt 600 ]; do "
+                       "sleep 0.1; n=$((n+1)); done\n"
+                       "  [ $(wc -l < \"$LOG\") -ge 2 ] || touch \"$LOG.alone\";; esac\n"
+                       "exec \"$REAL\" \"$@\""));
     const QString folder = chooseFolder(QStringLiteral("With Preferences"));
     const auto report = waitForRun();
     QVERIFY(report);
     QVERIFY(report->succeeded());
-    QCOMPARE(entries(folder), (QStringList{QStringLiteral("audio-only 1.mp3"), QStringLiteral("mkv-h264-aac-ac3-subs 1.aac"),
-                                           QStringLiteral("mkv-h264-aac-ac3-subs 2.ac3")}));
+    QCOMPARE(entries(folder),
+             (QStringList{QStringLiteral("audio-only 1.mp3"), QStringLiteral("mkv-h264-aac-ac3-subs 1.aac"),
+                          QStringLiteral("mkv-h264-aac-ac3-subs 2.ac3")}));
     QFile runs(log);
     QVERIFY(runs.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = runs.readAll().split('\n');
@@ -672,7 +682,8 @@ void SaveFlowTest::preferencesAreStoredAndReadWhenSaveStarts()
     // Each input was converted by one converter run. (Which of two converters started
     // side by side logs first is up to the system, so the order of the lines is not.)
     const auto runsOf = [&lines](const char *input) {
-        return std::count_if(lines.begin(), lines.end(), [input](const QByteArray &line) { return line.contains(input); });
+        return std::count_if(lines.begin(), lines.end(),
+                             [input](const QByteArray &line) { return line.contains(input); });
     };
     QCOMPARE(runsOf("mkv-h264"), 1);
     QCOMPARE(runsOf("audio-only.mp3"), 1);
@@ -719,16 +730,18 @@ void SaveFlowTest::reportUnderParallelJobsKeepsJobOrder()
     intake({first, slow, last});
     // The first file's converter fails only once the last one has ended, so the
     // failure comes last in time but is reported in its place.
-    converterScriptFolder(QStringLiteral("case \"$*\" in\n"
-                                         "  *first.mp3*) n=0; while [ ! -e \"$LOG.last\" ] && [ $n -lt 600 ]; do sleep 0.1; n=$((n+1)); done\n"
-                                         "    echo 'first.mp3: Invalid data found when processing input' >&2; exit 1;;\n"
-                                         "  *last.mp3*) \"$REAL\" \"$@\"; status=$?; touch \"$LOG.last\"; exit $status;;\n"
-                                         "esac\n"
-                                         "exec \"$REAL\" \"$@\""));
+    converterScriptFolder(QStringLiteral(
+        "case \"$*\" in\n"
+        "  *first.mp3*) n=0; while [ ! -e \"$LOG.last\" ] && [ $n -lt 600 ]; do sleep 0.1; n=$((n+1)); done\n"
+        "    echo 'first.mp3: Invalid data found when processing input' >&2; exit 1;;\n"
+        "  *last.mp3*) \"$REAL\" \"$@\"; status=$?; touch \"$LOG.last\"; exit $status;;\n"
+        "esac\n"
+        "exec \"$REAL\" \"$@\""));
     const QString folder = chooseFolder(QStringLiteral("Side By Side"));
     const auto report = waitForRun();
     QVERIFY(report);
-    QCOMPARE(report->writtenFiles, (QStringList{folder + QStringLiteral("/slow 1.aac"), folder + QStringLiteral("/last 1.mp3")}));
+    QCOMPARE(report->writtenFiles,
+             (QStringList{folder + QStringLiteral("/slow 1.aac"), folder + QStringLiteral("/last 1.mp3")}));
     QCOMPARE(report->failedJobs.size(), 1);
     QCOMPARE(report->failedJobs.first().filePath, first);
 
@@ -779,12 +792,14 @@ void SaveFlowTest::namesThatAreNotUtf8AreKeptFromDropToOutputs()
 
     QSignalSpy finished(delegate_.get(), &AppDelegate::intakeFinished);
     QMimeData drop;
-    drop.setData(QStringLiteral("text/uri-list"), "file://" + QFile::encodeName(scratch_->path()) + "/caf%E9%20latin1.mkv\r\n");
+    drop.setData(QStringLiteral("text/uri-list"),
+                 "file://" + QFile::encodeName(scratch_->path()) + "/caf%E9%20latin1.mkv\r\n");
     DroppedPaths::post(DroppedPaths::collect(&drop)); // what a drop on either view does
     QVERIFY(finished.wait(intakeWaitMs));
     QCOMPARE(finished.first().first().toStringList(), QStringList());
     QCOMPARE(fileNamesOfRows(), QStringList{input});
-    QCOMPARE(delegate_->fileListArrayController()->arrangedObjects().first().fileName, QStringLiteral("caf\uFFFD latin1.mkv"));
+    QCOMPARE(delegate_->fileListArrayController()->arrangedObjects().first().fileName,
+             QStringLiteral("caf\uFFFD latin1.mkv"));
 
     const QString folder = chooseFolder(QStringLiteral("Out"));
     const auto report = waitForRun();
@@ -792,7 +807,8 @@ void SaveFlowTest::namesThatAreNotUtf8AreKeptFromDropToOutputs()
     QVERIFY(report->succeeded());
     const QStringList written{FileName::fromBytes("caf\xe9 latin1 1.aac"), FileName::fromBytes("caf\xe9 latin1 2.ac3")};
     QCOMPARE(FileSystem::entryNames(folder), written);
-    QCOMPARE(report->writtenFiles, (QStringList{folder + QLatin1Char('/') + written[0], folder + QLatin1Char('/') + written[1]}));
+    QCOMPARE(report->writtenFiles,
+             (QStringList{folder + QLatin1Char('/') + written[0], folder + QLatin1Char('/') + written[1]}));
     QVERIFY(FileSystem::status(input).entry && FileSystem::status(input).entry->size == media.size());
     QVERIFY(delegate_->currentAlert());
     QVERIFY(!delegate_->currentAlert()->text().contains(QChar(0xDCE9)));

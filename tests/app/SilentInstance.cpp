@@ -5,11 +5,10 @@
 
 namespace tonvale::testing {
 
-SilentInstance::SilentInstance(const QDBusConnection &bus)
-    : bus_(bus)
+SilentInstance::SilentInstance(const QDBusConnection &bus) : bus_(bus)
 {
     registered_ = bus_.registerObject(QStringLiteral("/"), this, QDBusConnection::ExportAllSlots)
-                  && bus_.registerService(ReopenService::serviceName);
+        && bus_.registerService(ReopenService::serviceName);
 }
 
 SilentInstance::~SilentInstance()

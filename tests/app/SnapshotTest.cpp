@@ -71,11 +71,12 @@ void SnapshotTest::seekText()
 
 void SnapshotTest::creatorArgumentsAreTheTwelve()
 {
-    const QStringList expected{
-        QStringLiteral("-v"), QStringLiteral("quiet"), QStringLiteral("-ss"), QStringLiteral("30.5"),
-        QStringLiteral("-i"), QStringLiteral("/media/a b.mkv"), QStringLiteral("-vf"),
-        QStringLiteral("scale=-1:200,setsar=1:1"), QStringLiteral("-frames:v"), QStringLiteral("1"),
-        QStringLiteral("-y"), QStringLiteral("/run/x/worker-1/snapShot.jpg")};
+    const QStringList expected{QStringLiteral("-v"),        QStringLiteral("quiet"),
+                               QStringLiteral("-ss"),       QStringLiteral("30.5"),
+                               QStringLiteral("-i"),        QStringLiteral("/media/a b.mkv"),
+                               QStringLiteral("-vf"),       QStringLiteral("scale=-1:200,setsar=1:1"),
+                               QStringLiteral("-frames:v"), QStringLiteral("1"),
+                               QStringLiteral("-y"),        QStringLiteral("/run/x/worker-1/snapShot.jpg")};
     QCOMPARE(Snapshot::creatorArguments(61.0, QStringLiteral("/media/a b.mkv"),
                                         QStringLiteral("/run/x/worker-1/snapShot.jpg")),
              expected);
@@ -214,8 +215,8 @@ void SnapshotTest::workspaceIsPrivateAndGoesAway()
         QCOMPARE(workspace.folderForCurrentThread(), folder);
         sub = *folder;
         const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-        const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
-                            | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+        const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+            | QFile::WriteOther | QFile::ExeOther;
         for (const QString &path : {root, sub}) {
             const auto permissions = QFileInfo(path).permissions();
             QVERIFY2((permissions & ownerOnly) == ownerOnly, qPrintable(path));
@@ -281,8 +282,9 @@ void SnapshotTest::workspaceGoesAwayWhenTheApplicationIsTerminated()
     case SignalMoment::IntakeRunning: {
         // The snapshot converter says it has started, then hangs; the sheet stays up.
         copyResourcesWithout(resources, {QStringLiteral("creator")});
-        const QString creator = writeFile(resources, QStringLiteral("creator"),
-                                          QStringLiteral("#!/bin/sh\n: > '%1'\nexec sleep 60\n").arg(snapshotStarted).toUtf8());
+        const QString creator = writeFile(
+            resources, QStringLiteral("creator"),
+            QStringLiteral("#!/bin/sh\n: > '%1'\nexec sleep 60\n").arg(snapshotStarted).toUtf8());
         QFile::setPermissions(creator, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         environment.insert(QStringLiteral("TONVALE_RESOURCES"), resources.path());
         // The screenshot hook is the one way to hand the application files at launch.

@@ -35,7 +35,8 @@ void removeRootsOfDeadRuns(const QDir &parent)
     for (const QString &name : names) {
         bool isNumber = false;
         const qint64 pid = name.mid(ownRootPrefix.size()).toLongLong(&isNumber);
-        if (isNumber && pid > 0 && processIsGone(pid) && QFileInfo::exists(parent.filePath(name + QLatin1Char('/') + markerName)))
+        if (isNumber && pid > 0 && processIsGone(pid)
+            && QFileInfo::exists(parent.filePath(name + QLatin1Char('/') + markerName)))
             QDir(parent.filePath(name)).removeRecursively();
     }
 }

@@ -125,16 +125,20 @@ void TrackChoiceTest::paneShowsEveryAudioTrackOfTheSelectedRow()
         QStringList cells;
         for (int column = 0; column < TrackPane::columnTotal; ++column)
             cells << item->text(column);
-        lines << cells.join(QLatin1Char('|')) + (item->checkState(TrackPane::numberColumn) == Qt::Checked ? QStringLiteral(" +") : QStringLiteral(" -"));
+        lines << cells.join(QLatin1Char('|'))
+                + (item->checkState(TrackPane::numberColumn) == Qt::Checked ? QStringLiteral(" +")
+                                                                            : QStringLiteral(" -"));
     }
     // The container gives no duration per stream: the file's stands in.
     const QString duration = FileProbe::durationText(delegate_->fileListArrayController()->row(0).duration);
     QVERIFY(duration != QStringLiteral("00:00:00.00"));
-    QCOMPARE(lines, (QStringList{QStringLiteral("1|aac|1 (mono)|English (eng)||") + duration + QStringLiteral(" +"),
-                                 QStringLiteral("2|ac3|1 (mono)|Japanese (jpn)|Japanese dub|") + duration + QStringLiteral(" +"),
-                                 QStringLiteral("3|mp2|1 (mono)|French (FRE)||") + duration + QStringLiteral(" +"),
-                                 QStringLiteral("4|aac|1 (mono)|No language||") + duration + QStringLiteral(" +"),
-                                 QStringLiteral("5|aac|1 (mono)|English (en-US)||") + duration + QStringLiteral(" +")}));
+    QCOMPARE(
+        lines,
+        (QStringList{QStringLiteral("1|aac|1 (mono)|English (eng)||") + duration + QStringLiteral(" +"),
+                     QStringLiteral("2|ac3|1 (mono)|Japanese (jpn)|Japanese dub|") + duration + QStringLiteral(" +"),
+                     QStringLiteral("3|mp2|1 (mono)|French (FRE)||") + duration + QStringLiteral(" +"),
+                     QStringLiteral("4|aac|1 (mono)|No language||") + duration + QStringLiteral(" +"),
+                     QStringLiteral("5|aac|1 (mono)|English (en-US)||") + duration + QStringLiteral(" +")}));
     selectRow(1);
     QCOMPARE(pane->topLevelItemCount(), 1);
     QCOMPARE(pane->topLevelItem(0)->text(TrackPane::languageColumn), QStringLiteral("Japanese (jpn)"));
@@ -196,9 +200,11 @@ void TrackChoiceTest::languageFilterUnticksItsTracksInEveryRowAndIsRemembered()
             menu->close();
     });
     open->trigger();
-    QCOMPARE(shown, (QStringList{QStringLiteral("+ English (en-US) — 1 track(s)"), QStringLiteral("+ English (eng) — 1 track(s)"),
-                                 QStringLiteral("+ French (FRE) — 1 track(s)"), QStringLiteral("+ Japanese (jpn) — 2 track(s)"),
-                                 QStringLiteral("+ No language — 2 track(s)")}));
+    QCOMPARE(
+        shown,
+        (QStringList{QStringLiteral("+ English (en-US) — 1 track(s)"), QStringLiteral("+ English (eng) — 1 track(s)"),
+                     QStringLiteral("+ French (FRE) — 1 track(s)"), QStringLiteral("+ Japanese (jpn) — 2 track(s)"),
+                     QStringLiteral("+ No language — 2 track(s)")}));
 
     // Unticking Japanese unticks its tracks in every row.
     entryFor(menu, QStringLiteral("jpn"))->setChecked(false);
@@ -214,8 +220,9 @@ void TrackChoiceTest::languageFilterUnticksItsTracksInEveryRowAndIsRemembered()
     intake({dubs("dubs-a/Film.mkv")});
     QCOMPARE(summaryOf(*delegate_, 3), QStringLiteral("3 of 5 - aac(mono), mp2(mono), aac(mono)"));
     QCOMPARE(save(QStringLiteral("Filtered")),
-             (QStringList{QStringLiteral("Film (2) 1.aac"), QStringLiteral("Film (2) 3.mp2"), QStringLiteral("Film (2) 5.aac"),
-                          QStringLiteral("Film 1.aac"), QStringLiteral("Film 3.mp2"), QStringLiteral("Film 5.aac")}));
+             (QStringList{QStringLiteral("Film (2) 1.aac"), QStringLiteral("Film (2) 3.mp2"),
+                          QStringLiteral("Film (2) 5.aac"), QStringLiteral("Film 1.aac"), QStringLiteral("Film 3.mp2"),
+                          QStringLiteral("Film 5.aac")}));
     delegate_ = std::make_unique<AppDelegate>();
     delegate_->applicationDidFinishLaunching();
     intake({dubs("dubs-b/Film.mkv")});
@@ -235,8 +242,9 @@ void TrackChoiceTest::namesCarryTheLanguageWhenAsked()
     check->click();
     QCOMPARE(QSettings().value(AppDelegate::nameFilesWithLanguageKey).toBool(), true);
     QCOMPARE(save(QStringLiteral("Named")),
-             (QStringList{QStringLiteral("Film 1.eng.aac"), QStringLiteral("Film 2.jpn.ac3"), QStringLiteral("Film 3.fre.mp2"),
-                          QStringLiteral("Film 4.aac"), QStringLiteral("Film 5.en-us.aac")}));
+             (QStringList{QStringLiteral("Film 1.eng.aac"), QStringLiteral("Film 2.jpn.ac3"),
+                          QStringLiteral("Film 3.fre.mp2"), QStringLiteral("Film 4.aac"),
+                          QStringLiteral("Film 5.en-us.aac")}));
     check->click();
     QCOMPARE(save(QStringLiteral("Plain")).first(), QStringLiteral("Film 1.aac"));
 }

@@ -233,9 +233,11 @@ void WindowTest::dropAreaDrawsWithThePalette()
     QVERIFY(pixelsOf(image, topEdge, palette.color(QPalette::Base)) > 0);
     // Both lines of text, each in its own colour on the card, right of the arrow.
     const int middle = frame.center().y();
-    const QRect upperHalf(arrow.right() + 1, frame.top() + 3, frame.right() - arrow.right() - 4, middle - frame.top() - 3);
+    const QRect upperHalf(arrow.right() + 1, frame.top() + 3, frame.right() - arrow.right() - 4,
+                          middle - frame.top() - 3);
     const QRect lowerHalf(upperHalf.left(), middle + 1, upperHalf.width(), frame.bottom() - 3 - middle);
-    QCOMPARE(inkOf(image, upperHalf, palette.color(QPalette::Base), palette.color(QPalette::Text)), Ink::drawnInOneColour);
+    QCOMPARE(inkOf(image, upperHalf, palette.color(QPalette::Base), palette.color(QPalette::Text)),
+             Ink::drawnInOneColour);
     QCOMPARE(inkOf(image, lowerHalf, palette.color(QPalette::Base), palette.color(QPalette::PlaceholderText)),
              Ink::drawnInOneColour);
 }

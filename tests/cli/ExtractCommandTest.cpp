@@ -55,7 +55,8 @@ void startCli(QProcess &process, const QStringList &arguments, const QProcessEnv
     ASSERT_TRUE(process.waitForStarted());
 }
 
-CliRun runCli(const QStringList &arguments, const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+CliRun runCli(const QStringList &arguments,
+              const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
               const QString &workingDirectory = {})
 {
     QProcess process;
@@ -91,8 +92,9 @@ TEST_F(ExtractCommand, WritesEveryTrackAndListsOnlyThePathsOnStdout)
                                QStringLiteral("notes.txt")},
                               QProcessEnvironment::systemEnvironment(), dir_.path());
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
-    EXPECT_EQ(run.out, QStringList({out() + QStringLiteral("/Trip 1.aac"), out() + QStringLiteral("/Trip 2.ac3"),
-                                    out() + QStringLiteral("/Trip (2) 1.aac")}));
+    EXPECT_EQ(run.out,
+              QStringList({out() + QStringLiteral("/Trip 1.aac"), out() + QStringLiteral("/Trip 2.ac3"),
+                           out() + QStringLiteral("/Trip (2) 1.aac")}));
     EXPECT_TRUE(run.err.contains(QStringLiteral("refused notes.txt: ")));
     EXPECT_TRUE(run.err.contains(QStringLiteral("silent.mkv has no audio track")));
     // The progress goes to stderr; a bare mode trace line would mean nothing to a shell user.
@@ -142,7 +144,8 @@ TEST_F(ExtractCommand, FolderRulesAndUsageErrors)
         {"parent missing", {QStringLiteral("-o"), dir_.filePath(QStringLiteral("no/out")), input}},
         {"no folder", {input}},
         {"no file", {QStringLiteral("-o"), dir_.filePath(QStringLiteral("new"))}},
-        {"unknown option", {QStringLiteral("--fast"), QStringLiteral("-o"), dir_.filePath(QStringLiteral("new")), input}},
+        {"unknown option",
+         {QStringLiteral("--fast"), QStringLiteral("-o"), dir_.filePath(QStringLiteral("new")), input}},
         {"-o without value", {input, QStringLiteral("-o")}},
     };
     for (const auto &c : usage) {
@@ -152,14 +155,14 @@ TEST_F(ExtractCommand, FolderRulesAndUsageErrors)
         EXPECT_FALSE(run.err.isEmpty()) << c.what;
     }
     // A count of converters must be a whole number of at least 1; the usage follows.
-    for (const QStringList &jobs : {QStringList{QStringLiteral("--jobs"), QStringLiteral("0")},
-                                    QStringList{QStringLiteral("-j"), QStringLiteral("-1")},
-                                    QStringList{QStringLiteral("--jobs"), QStringLiteral("two")},
-                                    QStringList{QStringLiteral("--jobs"), QStringLiteral("1.5")},
-                                    QStringList{QStringLiteral("-j"), QString()},
-                                    QStringList{QStringLiteral("-o"), dir_.filePath(QStringLiteral("new")), input,
-                                                QStringLiteral("--jobs")}}) {
-        const CliRun run = runCli(QStringList{QStringLiteral("-o"), dir_.filePath(QStringLiteral("new")), input} + jobs);
+    for (const QStringList &jobs :
+         {QStringList{QStringLiteral("--jobs"), QStringLiteral("0")},
+          QStringList{QStringLiteral("-j"), QStringLiteral("-1")},
+          QStringList{QStringLiteral("--jobs"), QStringLiteral("two")},
+          QStringList{QStringLiteral("--jobs"), QStringLiteral("1.5")}, QStringList{QStringLiteral("-j"), QString()},
+          QStringList{QStringLiteral("-o"), dir_.filePath(QStringLiteral("new")), input, QStringLiteral("--jobs")}}) {
+        const CliRun run = runCli(QStringList{QStringLiteral("-o"), dir_.filePath(QStringLiteral("new")), input}
+                                  + jobs);
         EXPECT_EQ(run.exitCode, 2) << jobs.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(run.err.contains(QStringLiteral("Usage: tonvale-cli extract"))) << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty());
@@ -177,8 +180,9 @@ TEST_F(ExtractCommand, DryRunPrintsTheExactArgumentsAndTouchesNothing)
     file.close();
 
     const QString trip = fixture(QStringLiteral("trip-a/Trip.mkv"));
-    const CliRun run = runCli({QStringLiteral("--dry-run"), QStringLiteral("--replace"), QStringLiteral("-o"), out(), trip,
-                               fixture(QStringLiteral("silent.mkv")), dir_.filePath(QStringLiteral("missing.mkv"))});
+    const CliRun run = runCli({QStringLiteral("--dry-run"), QStringLiteral("--replace"), QStringLiteral("-o"), out(),
+                               trip, fixture(QStringLiteral("silent.mkv")),
+                               dir_.filePath(QStringLiteral("missing.mkv"))});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("refused ") + dir_.filePath(QStringLiteral("missing.mkv"))));
     ASSERT_EQ(run.out.size(), 1);
@@ -187,14 +191,16 @@ TEST_F(ExtractCommand, DryRunPrintsTheExactArgumentsAndTouchesNothing)
     QStringList arguments;
     for (const QJsonValue &value : line.value(QStringLiteral("arguments")).toArray())
         arguments.append(value.toString());
-    EXPECT_EQ(arguments, QStringList({QStringLiteral("-i"), trip, QStringLiteral("-map"), QStringLiteral("0:1"),
-                                      QStringLiteral("-c:a"), QStringLiteral("copy"), QStringLiteral("-y"),
-                                      out() + QStringLiteral("/Trip 1.aac"), QStringLiteral("-i"), trip,
-                                      QStringLiteral("-map"), QStringLiteral("0:2"), QStringLiteral("-c:a"),
-                                      QStringLiteral("copy"), QStringLiteral("-y"), out() + QStringLiteral("/Trip 2.ac3")}));
+    EXPECT_EQ(
+        arguments,
+        QStringList({QStringLiteral("-i"), trip, QStringLiteral("-map"), QStringLiteral("0:1"), QStringLiteral("-c:a"),
+                     QStringLiteral("copy"), QStringLiteral("-y"), out() + QStringLiteral("/Trip 1.aac"),
+                     QStringLiteral("-i"), trip, QStringLiteral("-map"), QStringLiteral("0:2"), QStringLiteral("-c:a"),
+                     QStringLiteral("copy"), QStringLiteral("-y"), out() + QStringLiteral("/Trip 2.ac3")}));
     EXPECT_TRUE(QFile::exists(keep));
 
-    const CliRun clean = runCli({QStringLiteral("--dry-run"), QStringLiteral("-o"), dir_.filePath(QStringLiteral("new")), trip});
+    const CliRun clean = runCli(
+        {QStringLiteral("--dry-run"), QStringLiteral("-o"), dir_.filePath(QStringLiteral("new")), trip});
     EXPECT_EQ(clean.exitCode, 0);
     EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("new"))));
 }
@@ -204,13 +210,14 @@ TEST_F(ExtractCommand, FailedConvertersMakeExitOneAndAreNamed)
     FakeResources resources;
     // The real converter, except for one input whose run writes part of its output
     // and ends in a complaint.
-    resources.script(QStringLiteral("creator"),
-                     "for last; do :; done\n"
-                     "case \"$2\" in *mp2*) printf 'partial' > \"$last\"; printf 'size=  1kB time=00:00:00.50 bitrate=1\\r' >&2;"
-                     " echo 'Error while opening encoder for output stream' >&2; exit 1;; esac\nexec "
-                     + quoted(realFfmpeg()) + " \"$@\"");
-    const CliRun run = runCli({QStringLiteral("-o"), out(), fixture(QStringLiteral("ac3.mkv")), fixture(QStringLiteral("mp2.mkv")),
-                               fixture(QStringLiteral("eac3.mkv"))},
+    resources.script(
+        QStringLiteral("creator"),
+        "for last; do :; done\n"
+        "case \"$2\" in *mp2*) printf 'partial' > \"$last\"; printf 'size=  1kB time=00:00:00.50 bitrate=1\\r' >&2;"
+        " echo 'Error while opening encoder for output stream' >&2; exit 1;; esac\nexec "
+            + quoted(realFfmpeg()) + " \"$@\"");
+    const CliRun run = runCli({QStringLiteral("-o"), out(), fixture(QStringLiteral("ac3.mkv")),
+                               fixture(QStringLiteral("mp2.mkv")), fixture(QStringLiteral("eac3.mkv"))},
                               resources.environment());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, QStringList({out() + QStringLiteral("/ac3 1.ac3"), out() + QStringLiteral("/eac3 1.eac3")}));
@@ -224,14 +231,16 @@ TEST_F(ExtractCommand, FailedConvertersMakeExitOneAndAreNamed)
     EXPECT_TRUE(run.err.contains(QStringLiteral("tonvale-cli extract: failed ") + mp2
                                  + QStringLiteral(": The converter exited with status 1.\n"
                                                   "  Error while opening encoder for output stream\n"
-                                                  "tonvale-cli extract: ") + mp2
-                                 + QStringLiteral(": its tracks were not written\n")))
+                                                  "tonvale-cli extract: ")
+                                 + mp2 + QStringLiteral(": its tracks were not written\n")))
         << run.err.toStdString();
-    EXPECT_EQ(QDir(out()).entryList(QDir::Files, QDir::Name), QStringList({QStringLiteral("ac3 1.ac3"), QStringLiteral("eac3 1.eac3")}));
+    EXPECT_EQ(QDir(out()).entryList(QDir::Files, QDir::Name),
+              QStringList({QStringLiteral("ac3 1.ac3"), QStringLiteral("eac3 1.eac3")}));
 
     FakeResources noConverter;
-    const CliRun missing = runCli({QStringLiteral("-o"), dir_.filePath(QStringLiteral("other")), fixture(QStringLiteral("ac3.mkv"))},
-                                  noConverter.environment());
+    const CliRun missing = runCli(
+        {QStringLiteral("-o"), dir_.filePath(QStringLiteral("other")), fixture(QStringLiteral("ac3.mkv"))},
+        noConverter.environment());
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("\"creator\" was not found")));
     EXPECT_TRUE(missing.out.isEmpty());
@@ -247,14 +256,23 @@ TEST_F(ExtractCommand, FolderMadeReadOnlyMidRunNamesWhatCouldNotBeRemoved)
     // folder has turned read-only before it fails; the others are the real converter.
     resources.script(QStringLiteral("creator"),
                      "for last; do :; done\n"
-                     "case \"$2\" in *mp2*) printf 'partial' > \"$last\"; touch " + quoted(started) + "\n"
-                     "  while [ ! -e " + quoted(go) + " ]; do sleep 0.02; done\n"
-                     "  echo \"$last: Read-only file system\" >&2; exit 1;; esac\nexec "
-                     + quoted(realFfmpeg()) + " \"$@\"");
+                     "case \"$2\" in *mp2*) printf 'partial' > \"$last\"; touch "
+                         + quoted(started)
+                         + "\n"
+                           "  while [ ! -e "
+                         + quoted(go)
+                         + " ]; do sleep 0.02; done\n"
+                           "  echo \"$last: Read-only file system\" >&2; exit 1;; esac\nexec "
+                         + quoted(realFfmpeg()) + " \"$@\"");
     // tonvale-cli and its converters obey permission bits, also when the tests run as root.
     QStringList command = obeyingPermissions()
-        + QStringList{QStringLiteral(TONVALE_TEST_CLI), QStringLiteral("extract"), QStringLiteral("-o"), out(),
-                      fixture(QStringLiteral("ac3.mkv")), fixture(QStringLiteral("mp2.mkv")), fixture(QStringLiteral("eac3.mkv"))};
+        + QStringList{QStringLiteral(TONVALE_TEST_CLI),
+                      QStringLiteral("extract"),
+                      QStringLiteral("-o"),
+                      out(),
+                      fixture(QStringLiteral("ac3.mkv")),
+                      fixture(QStringLiteral("mp2.mkv")),
+                      fixture(QStringLiteral("eac3.mkv"))};
     QProcess process;
     process.setProgram(command.takeFirst());
     process.setArguments(command);
@@ -286,9 +304,11 @@ TEST_F(ExtractCommand, FolderMadeReadOnlyMidRunNamesWhatCouldNotBeRemoved)
         << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("tonvale-cli extract: failed ") + eac3
                                  + QStringLiteral(": The converter exited with status 1.\n")));
-    EXPECT_TRUE(run.err.contains(QStringLiteral("tonvale-cli extract: ") + eac3 + QStringLiteral(": its tracks were not written\n")));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("tonvale-cli extract: ") + eac3
+                                 + QStringLiteral(": its tracks were not written\n")));
     EXPECT_EQ(left, QStringList({QStringLiteral("ac3 1.ac3"), QStringLiteral("mp2 1.mp2")}));
-    EXPECT_TRUE(sameAudio(fixture(QStringLiteral("ac3.mkv")), QStringLiteral("0:0"), out() + QStringLiteral("/ac3 1.ac3")));
+    EXPECT_TRUE(
+        sameAudio(fixture(QStringLiteral("ac3.mkv")), QStringLiteral("0:0"), out() + QStringLiteral("/ac3 1.ac3")));
 }
 
 TEST_F(ExtractCommand, InterruptStopsTheConverterAndRemovesTheFolder)
@@ -329,7 +349,8 @@ TEST_F(ExtractCommand, InterruptWhileProbingCreatesNothing)
     FakeResources resources;
     const QString marker = dir_.filePath(QStringLiteral("probing"));
     // A sniffer that never answers by itself: the signal arrives before any converter could start.
-    resources.script(QStringLiteral("sniffer"), "touch " + quoted(marker) + "\nsleep 60\nexec " + quoted(realFfprobe()) + " \"$@\"");
+    resources.script(QStringLiteral("sniffer"),
+                     "touch " + quoted(marker) + "\nsleep 60\nexec " + quoted(realFfprobe()) + " \"$@\"");
     resources.script(QStringLiteral("creator"), "exec " + quoted(realFfmpeg()) + " \"$@\"");
     QProcess process;
     startCli(process, {QStringLiteral("-o"), out(), fixture(QStringLiteral("ac3.mkv"))}, resources.environment());
@@ -381,18 +402,22 @@ TEST_F(ExtractCommand, FirstConverterRunsWhileLaterFilesAreProbed)
     // Its own time limit stays well above that wait, also on a loaded machine where the
     // later probes, which yield to the converter, get little of the processor.
     resources.script(QStringLiteral("sniffer"),
-                     "case \"$*\" in *mp2.mkv*) n=0; while [ ! -e " + quoted(converting) + " ] && [ $n -lt 600 ]; do"
-                     " sleep 0.1; n=$((n+1)); done; [ -e " + quoted(converting) + " ] || touch " + quoted(noOverlap)
-                     + ";; esac\nexec " + quoted(realFfprobe()) + " \"$@\"");
-    resources.script(QStringLiteral("creator"), "touch " + quoted(converting) + "\nexec " + quoted(realFfmpeg()) + " \"$@\"");
+                     "case \"$*\" in *mp2.mkv*) n=0; while [ ! -e " + quoted(converting)
+                         + " ] && [ $n -lt 600 ]; do"
+                           " sleep 0.1; n=$((n+1)); done; [ -e "
+                         + quoted(converting) + " ] || touch " + quoted(noOverlap) + ";; esac\nexec "
+                         + quoted(realFfprobe()) + " \"$@\"");
+    resources.script(QStringLiteral("creator"),
+                     "touch " + quoted(converting) + "\nexec " + quoted(realFfmpeg()) + " \"$@\"");
 
     const CliRun run = runCli({QStringLiteral("--time-limit"), QStringLiteral("300"), QStringLiteral("-o"), out(),
                                fixture(QStringLiteral("ac3.mkv")), fixture(QStringLiteral("eac3.mkv")),
                                fixture(QStringLiteral("mp2.mkv"))},
                               resources.environment());
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(run.out, QStringList({out() + QStringLiteral("/ac3 1.ac3"), out() + QStringLiteral("/eac3 1.eac3"),
-                                    out() + QStringLiteral("/mp2 1.mp2")}));
+    EXPECT_EQ(run.out,
+              QStringList({out() + QStringLiteral("/ac3 1.ac3"), out() + QStringLiteral("/eac3 1.eac3"),
+                           out() + QStringLiteral("/mp2 1.mp2")}));
     EXPECT_FALSE(QFile::exists(noOverlap));
 }
 
@@ -402,12 +427,14 @@ TEST_F(ExtractCommand, InterruptAfterAJobWhileLaterFilesAreProbedRemovesTheFolde
     const QString converted = dir_.filePath(QStringLiteral("converted"));
     const QString probing = dir_.filePath(QStringLiteral("probing"));
     // The second file's probe is slow; the first file's converter has ended by then.
-    resources.script(QStringLiteral("sniffer"), "case \"$*\" in *mp2.mkv*) touch " + quoted(probing)
-                                                    + "; sleep 60;; esac\nexec " + quoted(realFfprobe()) + " \"$@\"");
+    resources.script(QStringLiteral("sniffer"),
+                     "case \"$*\" in *mp2.mkv*) touch " + quoted(probing) + "; sleep 60;; esac\nexec "
+                         + quoted(realFfprobe()) + " \"$@\"");
     resources.script(QStringLiteral("creator"),
                      quoted(realFfmpeg()) + " \"$@\"\nstatus=$?\ntouch " + quoted(converted) + "\nexit $status");
     QProcess process;
-    startCli(process, {QStringLiteral("-o"), out(), fixture(QStringLiteral("ac3.mkv")), fixture(QStringLiteral("mp2.mkv"))},
+    startCli(process,
+             {QStringLiteral("-o"), out(), fixture(QStringLiteral("ac3.mkv")), fixture(QStringLiteral("mp2.mkv"))},
              resources.environment());
     QElapsedTimer waited;
     waited.start();
@@ -431,7 +458,8 @@ TEST_F(ExtractCommand, InterruptBeforeAnyJobLeavesAFolderToBeReplacedAsItWas)
     file.close();
     FakeResources resources;
     const QString marker = dir_.filePath(QStringLiteral("probing"));
-    resources.script(QStringLiteral("sniffer"), "touch " + quoted(marker) + "\nsleep 60\nexec " + quoted(realFfprobe()) + " \"$@\"");
+    resources.script(QStringLiteral("sniffer"),
+                     "touch " + quoted(marker) + "\nsleep 60\nexec " + quoted(realFfprobe()) + " \"$@\"");
     resources.script(QStringLiteral("creator"), "exec " + quoted(realFfmpeg()) + " \"$@\"");
     QProcess process;
     startCli(process, {QStringLiteral("--replace"), QStringLiteral("-o"), out(), fixture(QStringLiteral("ac3.mkv"))},
@@ -507,23 +535,28 @@ TEST_F(ExtractCommand, SinglePassDryRunNamesEachInputOnce)
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     ASSERT_EQ(run.out.size(), 1);
     QStringList arguments;
-    for (const QJsonValue &value : QJsonDocument::fromJson(run.out.first().toUtf8()).object().value(QStringLiteral("arguments")).toArray())
+    for (const QJsonValue &value :
+         QJsonDocument::fromJson(run.out.first().toUtf8()).object().value(QStringLiteral("arguments")).toArray())
         arguments.append(value.toString());
-    EXPECT_EQ(arguments, QStringList({QStringLiteral("-i"), trip, QStringLiteral("-map"), QStringLiteral("0:1"),
-                                      QStringLiteral("-c:a"), QStringLiteral("libmp3lame"), QStringLiteral("-y"),
-                                      out() + QStringLiteral("/Trip 1.mp3"), QStringLiteral("-map"), QStringLiteral("0:2"),
-                                      QStringLiteral("-c:a"), QStringLiteral("libmp3lame"), QStringLiteral("-y"),
-                                      out() + QStringLiteral("/Trip 2.mp3")}));
+    EXPECT_EQ(
+        arguments,
+        QStringList({QStringLiteral("-i"), trip, QStringLiteral("-map"), QStringLiteral("0:1"), QStringLiteral("-c:a"),
+                     QStringLiteral("libmp3lame"), QStringLiteral("-y"), out() + QStringLiteral("/Trip 1.mp3"),
+                     QStringLiteral("-map"), QStringLiteral("0:2"), QStringLiteral("-c:a"),
+                     QStringLiteral("libmp3lame"), QStringLiteral("-y"), out() + QStringLiteral("/Trip 2.mp3")}));
 }
 
 TEST_F(ExtractCommand, InterruptWhileTwoConvertersRunStopsBoth)
 {
     FakeResources resources;
     const QString pids = dir_.filePath(QStringLiteral("pids"));
-    resources.script(QStringLiteral("creator"), "echo $$ >> " + quoted(pids) + "\nexec " + quoted(realFfmpeg()) + " -re \"$@\"");
+    resources.script(QStringLiteral("creator"),
+                     "echo $$ >> " + quoted(pids) + "\nexec " + quoted(realFfmpeg()) + " -re \"$@\"");
     QProcess process;
-    startCli(process, {QStringLiteral("--jobs"), QStringLiteral("2"), QStringLiteral("-o"), out(),
-                       fixture(QStringLiteral("long.mkv")), fixture(QStringLiteral("long.mkv")), fixture(QStringLiteral("ac3.mkv"))},
+    startCli(process,
+             {QStringLiteral("--jobs"), QStringLiteral("2"), QStringLiteral("-o"), out(),
+              fixture(QStringLiteral("long.mkv")), fixture(QStringLiteral("long.mkv")),
+              fixture(QStringLiteral("ac3.mkv"))},
              resources.environment());
     QElapsedTimer waited;
     waited.start();
@@ -549,38 +582,47 @@ TEST_F(ExtractCommand, TracksChosenByNumberAndLanguageKeepTheirNumbers)
     {
         SCOPED_TRACE("dry run: Japanese only, named with the language");
         const CliRun run = runCli({QStringLiteral("--dry-run"), QStringLiteral("--language"), QStringLiteral("JPN"),
-                                   QStringLiteral("--name-language"), QStringLiteral("-o"), out(), dubs, untagged, namesake});
+                                   QStringLiteral("--name-language"), QStringLiteral("-o"), out(), dubs, untagged,
+                                   namesake});
         EXPECT_EQ(run.exitCode, 1) << "a file without a matching track counts as refused";
-        EXPECT_TRUE(run.err.contains(QStringLiteral("refused ") + untagged + QStringLiteral(": no audio track matches --language JPN")))
+        EXPECT_TRUE(run.err.contains(QStringLiteral("refused ") + untagged
+                                     + QStringLiteral(": no audio track matches --language JPN")))
             << run.err.toStdString();
         ASSERT_EQ(run.out.size(), 2);
         QStringList outputs;
         for (const QString &line : run.out) {
-            const QJsonArray arguments = QJsonDocument::fromJson(line.toUtf8()).object().value(QStringLiteral("arguments")).toArray();
+            const QJsonArray arguments
+                = QJsonDocument::fromJson(line.toUtf8()).object().value(QStringLiteral("arguments")).toArray();
             EXPECT_EQ(arguments.size(), 8);
             outputs << arguments.last().toString();
         }
-        EXPECT_EQ(outputs, QStringList({out() + QStringLiteral("/Film 2.jpn.ac3"), out() + QStringLiteral("/Film (2) 1.jpn.aac")}));
+        EXPECT_EQ(
+            outputs,
+            QStringList({out() + QStringLiteral("/Film 2.jpn.ac3"), out() + QStringLiteral("/Film (2) 1.jpn.aac")}));
         EXPECT_FALSE(QFileInfo::exists(out()));
     }
     {
         SCOPED_TRACE("real run: the second track and the untagged one, as MP3, two at once");
-        const CliRun run = runCli({QStringLiteral("--track"), QStringLiteral("2,4"), QStringLiteral("--mp3"), QStringLiteral("-j"),
-                                   QStringLiteral("2"), QStringLiteral("-o"), out(), dubs, untagged});
+        const CliRun run = runCli({QStringLiteral("--track"), QStringLiteral("2,4"), QStringLiteral("--mp3"),
+                                   QStringLiteral("-j"), QStringLiteral("2"), QStringLiteral("-o"), out(), dubs,
+                                   untagged});
         EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
-        EXPECT_TRUE(run.err.contains(QStringLiteral("refused ") + untagged + QStringLiteral(": no audio track matches --track 2,4")));
+        EXPECT_TRUE(run.err.contains(QStringLiteral("refused ") + untagged
+                                     + QStringLiteral(": no audio track matches --track 2,4")));
         EXPECT_EQ(run.out, QStringList({out() + QStringLiteral("/Film 2.mp3"), out() + QStringLiteral("/Film 4.mp3")}));
-        EXPECT_EQ(QDir(out()).entryList(QDir::Files), QStringList({QStringLiteral("Film 2.mp3"), QStringLiteral("Film 4.mp3")}));
+        EXPECT_EQ(QDir(out()).entryList(QDir::Files),
+                  QStringList({QStringLiteral("Film 2.mp3"), QStringLiteral("Film 4.mp3")}));
         for (const QString &written : run.out)
             EXPECT_EQ(streamsOf(written), QStringList{QStringLiteral("mp3,audio")});
     }
     {
         SCOPED_TRACE("both lists, and und for the untagged commentary");
         const CliRun run = runCli({QStringLiteral("--replace"), QStringLiteral("--track"), QStringLiteral("1,4,5"),
-                                   QStringLiteral("--language"), QStringLiteral("und,eng"), QStringLiteral("--name-language"),
-                                   QStringLiteral("-o"), out(), dubs});
+                                   QStringLiteral("--language"), QStringLiteral("und,eng"),
+                                   QStringLiteral("--name-language"), QStringLiteral("-o"), out(), dubs});
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-        EXPECT_EQ(run.out, QStringList({out() + QStringLiteral("/Film 1.eng.aac"), out() + QStringLiteral("/Film 4.aac")}));
+        EXPECT_EQ(run.out,
+                  QStringList({out() + QStringLiteral("/Film 1.eng.aac"), out() + QStringLiteral("/Film 4.aac")}));
         EXPECT_TRUE(sameAudio(dubs, QStringLiteral("0:4"), out() + QStringLiteral("/Film 4.aac")));
     }
     const QString input = fixture(QStringLiteral("ac3.mkv"));
@@ -605,11 +647,10 @@ TEST_F(ExtractCommand, NamesThatAreNotUtf8AreCarriedByteForByte)
     // A Latin-1 name, as old archives and shares hand them out: probed and extracted
     // under its real bytes, outputs named from those bytes, JSON showing U+FFFD. The
     // shell makes the bytes, so nothing of Tonvale's is involved in passing them.
-    const QString script = QStringLiteral(
-        "name=$(printf 'caf\\351 latin1.mkv')\n"
-        "cp \"$1\" \"$name\" || exit 99\n"
-        "\"$2\" probe \"$name\" > probe.json || exit 98\n"
-        "exec \"$2\" extract --output out \"$name\"\n");
+    const QString script = QStringLiteral("name=$(printf 'caf\\351 latin1.mkv')\n"
+                                          "cp \"$1\" \"$name\" || exit 99\n"
+                                          "\"$2\" probe \"$name\" > probe.json || exit 98\n"
+                                          "exec \"$2\" extract --output out \"$name\"\n");
     // Qt's own removal of the test folder cannot name these files.
     const auto removeLatin = qScopeGuard([&] {
         for (const QString &name : tonvale::FileSystem::entryNames(dir_.path()))
@@ -617,8 +658,9 @@ TEST_F(ExtractCommand, NamesThatAreNotUtf8AreCarriedByteForByte)
     });
     QProcess shell;
     shell.setWorkingDirectory(dir_.path());
-    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, QStringLiteral("sh"),
-                                            fixture(QStringLiteral("trip-a/Trip.mkv")), QStringLiteral(TONVALE_TEST_CLI)});
+    shell.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"), script, QStringLiteral("sh"), fixture(QStringLiteral("trip-a/Trip.mkv")),
+                 QStringLiteral(TONVALE_TEST_CLI)});
     const CliOutput run = waitForCli(shell);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
 
@@ -627,7 +669,8 @@ TEST_F(ExtractCommand, NamesThatAreNotUtf8AreCarriedByteForByte)
     EXPECT_EQ(tonvale::FileSystem::entryNames(out()),
               QStringList({tonvale::FileName::fromBytes("caf\xe9 latin1 1.aac"),
                            tonvale::FileName::fromBytes("caf\xe9 latin1 2.ac3")}));
-    EXPECT_TRUE(tonvale::FileSystem::exists(dir_.path() + QLatin1Char('/') + tonvale::FileName::fromBytes("caf\xe9 latin1.mkv")));
+    EXPECT_TRUE(tonvale::FileSystem::exists(dir_.path() + QLatin1Char('/')
+                                            + tonvale::FileName::fromBytes("caf\xe9 latin1.mkv")));
 
     QFile probe(dir_.filePath(QStringLiteral("probe.json")));
     ASSERT_TRUE(probe.open(QIODevice::ReadOnly));

@@ -31,8 +31,8 @@ struct CliRun {
 };
 
 CliRun runCli(const QStringList &arguments, const QString &workingDirectory = {},
-           const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
-           const QStringList &wrapper = {}, bool jsonLines = true)
+              const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+              const QStringList &wrapper = {}, bool jsonLines = true)
 {
     QProcess process;
     const QStringList full = wrapper + QStringList{QStringLiteral(TONVALE_TEST_CLI)} + arguments;
@@ -74,8 +74,9 @@ TEST(ProbeCommand, OneLinePerFileInOrderWithTheContractKeys)
     EXPECT_EQ(run.out.count('\n'), 3);
 
     const QJsonObject first = run.lines[0];
-    EXPECT_EQ(first.keys(), (QStringList{QStringLiteral("file"), QStringLiteral("probe"), QStringLiteral("reason"),
-                                         QStringLiteral("row"), QStringLiteral("taken")}));
+    EXPECT_EQ(first.keys(),
+              (QStringList{QStringLiteral("file"), QStringLiteral("probe"), QStringLiteral("reason"),
+                           QStringLiteral("row"), QStringLiteral("taken")}));
     EXPECT_EQ(first[QStringLiteral("file")].toString(), mkv);
     EXPECT_TRUE(first[QStringLiteral("taken")].toBool());
     EXPECT_TRUE(first[QStringLiteral("reason")].isNull());
@@ -92,15 +93,18 @@ TEST(ProbeCommand, OneLinePerFileInOrderWithTheContractKeys)
     EXPECT_EQ(probe[QStringLiteral("fileSize")].toInteger(), QFile(mkv).size());
     EXPECT_EQ(probe[QStringLiteral("fileFullURL")].toString(), QStringLiteral("file://") + mkv);
     EXPECT_EQ(probe[QStringLiteral("metadata")].toArray().size(), 12);
-    EXPECT_EQ(probe[QStringLiteral("metadata")].toArray()[5].toObject(),
-              (QJsonObject{{QStringLiteral("key"), QStringLiteral("HD")}, {QStringLiteral("value"), QStringLiteral("No")}}));
+    EXPECT_EQ(
+        probe[QStringLiteral("metadata")].toArray()[5].toObject(),
+        (QJsonObject{{QStringLiteral("key"), QStringLiteral("HD")}, {QStringLiteral("value"), QStringLiteral("No")}}));
 
     // Each track's dictionary is the stream object exactly as ffprobe writes it.
     QProcess ffprobe;
-    ffprobe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("quiet"), QStringLiteral("-print_format"),
-                                              QStringLiteral("json"), QStringLiteral("-show_streams"), mkv});
+    ffprobe.start(QStringLiteral("ffprobe"),
+                  {QStringLiteral("-v"), QStringLiteral("quiet"), QStringLiteral("-print_format"),
+                   QStringLiteral("json"), QStringLiteral("-show_streams"), mkv});
     ASSERT_TRUE(ffprobe.waitForFinished(30000));
-    const QJsonArray streams = QJsonDocument::fromJson(ffprobe.readAllStandardOutput()).object()[QStringLiteral("streams")].toArray();
+    const QJsonArray streams
+        = QJsonDocument::fromJson(ffprobe.readAllStandardOutput()).object()[QStringLiteral("streams")].toArray();
     const QJsonArray tracks = probe[QStringLiteral("tracksInfo")].toArray();
     ASSERT_EQ(tracks.size(), streams.size());
     for (qsizetype i = 0; i < tracks.size(); ++i) {
@@ -111,10 +115,12 @@ TEST(ProbeCommand, OneLinePerFileInOrderWithTheContractKeys)
     }
 
     const QJsonObject row = first[QStringLiteral("row")].toObject();
-    EXPECT_EQ(row.keys(), (QStringList{QStringLiteral("audioCodecs"), QStringLiteral("audioTrackIDs"), QStringLiteral("displayString"),
-                                       QStringLiteral("duration"), QStringLiteral("fileName"), QStringLiteral("filePath"),
-                                       QStringLiteral("fileSize"), QStringLiteral("fileSizeHuman"), QStringLiteral("hasAudioTrack"),
-                                       QStringLiteral("hasAudioTrackWhichHasMoreThanTwoChannels"), QStringLiteral("validMedia")}));
+    EXPECT_EQ(
+        row.keys(),
+        (QStringList{QStringLiteral("audioCodecs"), QStringLiteral("audioTrackIDs"), QStringLiteral("displayString"),
+                     QStringLiteral("duration"), QStringLiteral("fileName"), QStringLiteral("filePath"),
+                     QStringLiteral("fileSize"), QStringLiteral("fileSizeHuman"), QStringLiteral("hasAudioTrack"),
+                     QStringLiteral("hasAudioTrackWhichHasMoreThanTwoChannels"), QStringLiteral("validMedia")}));
     EXPECT_EQ(row[QStringLiteral("displayString")].toString(), QStringLiteral("2 - aac(stereo), ac3(5.1)"));
     EXPECT_EQ(row[QStringLiteral("audioTrackIDs")].toArray(), (QJsonArray{QStringLiteral("1"), QStringLiteral("2")}));
     EXPECT_EQ(row[QStringLiteral("validMedia")].toString(), QStringLiteral("YES"));
@@ -122,13 +128,15 @@ TEST(ProbeCommand, OneLinePerFileInOrderWithTheContractKeys)
     const QJsonObject missing = run.lines[1];
     EXPECT_FALSE(missing[QStringLiteral("taken")].toBool());
     EXPECT_TRUE(missing[QStringLiteral("row")].isNull());
-    EXPECT_EQ(missing[QStringLiteral("reason")].toString(), QStringLiteral("the probe reported an error: No such file or directory"));
+    EXPECT_EQ(missing[QStringLiteral("reason")].toString(),
+              QStringLiteral("the probe reported an error: No such file or directory"));
     EXPECT_TRUE(missing[QStringLiteral("probe")].toObject()[QStringLiteral("videoRatio")].isNull());
     // The file-attribute diagnostics go to standard error, never between the JSON lines.
     EXPECT_TRUE(run.err.contains("Failed to get file attributes for local path: /nonexistent/x.mkv"));
 
     EXPECT_EQ(run.lines[2][QStringLiteral("file")].toString(), cover);
-    EXPECT_EQ(run.lines[2][QStringLiteral("row")].toObject()[QStringLiteral("displayString")].toString(), QStringLiteral("1 - aac(stereo)"));
+    EXPECT_EQ(run.lines[2][QStringLiteral("row")].toObject()[QStringLiteral("displayString")].toString(),
+              QStringLiteral("1 - aac(stereo)"));
 }
 
 TEST(ProbeCommand, RelativePathsBecomeAbsoluteWithoutResolvingLinks)
@@ -138,20 +146,24 @@ TEST(ProbeCommand, RelativePathsBecomeAbsoluteWithoutResolvingLinks)
     ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("song.m4a")), dir.filePath(QStringLiteral("link.m4a"))));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
     const QString base = QDir(dir.path()).canonicalPath();
-    const CliRun run = runCli({QStringLiteral("probe"), QStringLiteral("link.m4a"), QStringLiteral("sub/../song.m4a")}, dir.path());
+    const CliRun run = runCli({QStringLiteral("probe"), QStringLiteral("link.m4a"), QStringLiteral("sub/../song.m4a")},
+                              dir.path());
     ASSERT_EQ(run.lines.size(), 2) << run.err.toStdString();
     EXPECT_EQ(run.lines[0][QStringLiteral("file")].toString(), QStringLiteral("link.m4a"));
-    EXPECT_EQ(run.lines[0][QStringLiteral("probe")].toObject()[QStringLiteral("fileFullPath")].toString(), base + QStringLiteral("/link.m4a"));
-    EXPECT_EQ(run.lines[0][QStringLiteral("row")].toObject()[QStringLiteral("fileName")].toString(), QStringLiteral("link.m4a"));
-    EXPECT_EQ(run.lines[1][QStringLiteral("probe")].toObject()[QStringLiteral("fileFullPath")].toString(), base + QStringLiteral("/sub/../song.m4a"));
+    EXPECT_EQ(run.lines[0][QStringLiteral("probe")].toObject()[QStringLiteral("fileFullPath")].toString(),
+              base + QStringLiteral("/link.m4a"));
+    EXPECT_EQ(run.lines[0][QStringLiteral("row")].toObject()[QStringLiteral("fileName")].toString(),
+              QStringLiteral("link.m4a"));
+    EXPECT_EQ(run.lines[1][QStringLiteral("probe")].toObject()[QStringLiteral("fileFullPath")].toString(),
+              base + QStringLiteral("/sub/../song.m4a"));
     EXPECT_TRUE(run.lines[1][QStringLiteral("taken")].toBool());
 }
 
 TEST(ProbeCommand, AwkwardNamesAreProbedAsGiven)
 {
     QTemporaryDir dir;
-    const QStringList names = {QStringLiteral("with space.mp3"), QStringLiteral("quote\"and'apostrophe.mp3"),
-                               QStringLiteral("new\nline.mp3"), QStringLiteral("Ünïcødé 音楽.mp3"),
+    const QStringList names = {QStringLiteral("with space.mp3"),    QStringLiteral("quote\"and'apostrophe.mp3"),
+                               QStringLiteral("new\nline.mp3"),     QStringLiteral("Ünïcødé 音楽.mp3"),
                                QStringLiteral("-leading-dash.mp3"), QStringLiteral("--help.mp3")};
     QStringList arguments = {QStringLiteral("probe"), QStringLiteral("--")};
     for (const QString &name : names) {
@@ -168,11 +180,13 @@ TEST(ProbeCommand, AwkwardNamesAreProbedAsGiven)
     for (qsizetype i = 0; i < names.size(); ++i) {
         SCOPED_TRACE(names[i].toStdString());
         EXPECT_EQ(run.lines[i][QStringLiteral("file")].toString(), arguments[i + 1]);
-        EXPECT_TRUE(run.lines[i][QStringLiteral("taken")].toBool()) << run.lines[i][QStringLiteral("reason")].toString().toStdString();
+        EXPECT_TRUE(run.lines[i][QStringLiteral("taken")].toBool())
+            << run.lines[i][QStringLiteral("reason")].toString().toStdString();
         EXPECT_EQ(run.lines[i][QStringLiteral("row")].toObject()[QStringLiteral("fileName")].toString(), names[i]);
     }
 
-    const CliRun dashed = runCli({QStringLiteral("probe"), QStringLiteral("--"), QStringLiteral("-leading-dash.mp3")}, dir.path());
+    const CliRun dashed = runCli({QStringLiteral("probe"), QStringLiteral("--"), QStringLiteral("-leading-dash.mp3")},
+                                 dir.path());
     ASSERT_EQ(dashed.lines.size(), 1);
     EXPECT_TRUE(dashed.lines[0][QStringLiteral("taken")].toBool());
 }
@@ -240,11 +254,13 @@ TEST(ProbeCommand, UnreadableFileIsRefused)
     // Root reads anything; run the command as nobody then.
     QStringList wrapper;
     if (::geteuid() == 0)
-        wrapper = {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")};
+        wrapper = {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                   QStringLiteral("--clear-groups")};
     const CliRun run = runCli({QStringLiteral("probe"), locked}, {}, QProcessEnvironment::systemEnvironment(), wrapper);
     ASSERT_EQ(run.lines.size(), 1) << run.err.toStdString();
     EXPECT_FALSE(run.lines[0][QStringLiteral("taken")].toBool());
-    EXPECT_EQ(run.lines[0][QStringLiteral("reason")].toString(), QStringLiteral("the probe reported an error: Permission denied"));
+    EXPECT_EQ(run.lines[0][QStringLiteral("reason")].toString(),
+              QStringLiteral("the probe reported an error: Permission denied"));
 }
 
 TEST(ProbeCommand, MissingSnifferIsReportedPerFileAndInTheExitCode)
@@ -255,7 +271,8 @@ TEST(ProbeCommand, MissingSnifferIsReportedPerFileAndInTheExitCode)
     const CliRun run = runCli({QStringLiteral("probe"), fixture(QStringLiteral("audio-only.m4a"))}, {}, environment);
     EXPECT_EQ(run.exitCode, 1);
     ASSERT_EQ(run.lines.size(), 1);
-    EXPECT_TRUE(run.lines[0][QStringLiteral("reason")].toString().startsWith(QStringLiteral("not a valid media file (sniffer missing: ")));
+    EXPECT_TRUE(run.lines[0][QStringLiteral("reason")].toString().startsWith(
+        QStringLiteral("not a valid media file (sniffer missing: ")));
     EXPECT_TRUE(run.err.contains("sniffer could not be run"));
 }
 
@@ -268,8 +285,12 @@ TEST(ProbeCommand, UsageErrorsAndHelp)
     } cases[] = {
         {{}, 2, "Usage: tonvale-cli VERB"},
         {{QStringLiteral("probe")}, 2, "no FILE given"},
-        {{QStringLiteral("probe"), QStringLiteral("--frobnicate"), QStringLiteral("a.mkv")}, 2, "unknown option --frobnicate"},
-        {{QStringLiteral("probe"), QStringLiteral("--workers"), QStringLiteral("0"), QStringLiteral("a.mkv")}, 2, "--workers needs"},
+        {{QStringLiteral("probe"), QStringLiteral("--frobnicate"), QStringLiteral("a.mkv")},
+         2,
+         "unknown option --frobnicate"},
+        {{QStringLiteral("probe"), QStringLiteral("--workers"), QStringLiteral("0"), QStringLiteral("a.mkv")},
+         2,
+         "--workers needs"},
         {{QStringLiteral("probe"), QStringLiteral("--time-limit")}, 2, "--time-limit needs a value"},
         {{QStringLiteral("conjure")}, 2, "unknown verb conjure"},
     };

@@ -17,16 +17,15 @@ TEST(BuildConverterArguments, WorkedExampleInBothModes)
 
     EXPECT_EQ(buildConverterArguments(input, folder, ids, codecs, false).arguments,
               test::strings({"-i", "/Volumes/Media/Trip.mkv", "-map", "0:1", "-c:a", "copy", "-y",
-                    "/Volumes/Out/Extracted Audio Files/Trip 1.aac",
-                    "-i", "/Volumes/Media/Trip.mkv", "-map", "0:2", "-c:a", "copy", "-y",
-                    "/Volumes/Out/Extracted Audio Files/Trip 2.mkv"}));
+                             "/Volumes/Out/Extracted Audio Files/Trip 1.aac", "-i", "/Volumes/Media/Trip.mkv", "-map",
+                             "0:2", "-c:a", "copy", "-y", "/Volumes/Out/Extracted Audio Files/Trip 2.mkv"}));
     EXPECT_EQ(buildConverterArguments(input, folder, ids, codecs, true).arguments,
               test::strings({"-i", "/Volumes/Media/Trip.mkv", "-map", "0:1", "-c:a", "libmp3lame", "-y",
-                    "/Volumes/Out/Extracted Audio Files/Trip 1.mp3",
-                    "-i", "/Volumes/Media/Trip.mkv", "-map", "0:2", "-c:a", "libmp3lame", "-y",
-                    "/Volumes/Out/Extracted Audio Files/Trip 2.mp3"}));
+                             "/Volumes/Out/Extracted Audio Files/Trip 1.mp3", "-i", "/Volumes/Media/Trip.mkv", "-map",
+                             "0:2", "-c:a", "libmp3lame", "-y", "/Volumes/Out/Extracted Audio Files/Trip 2.mp3"}));
     EXPECT_EQ(buildConverterArguments(input, folder, ids, codecs, false).outputPaths,
-              test::strings({"/Volumes/Out/Extracted Audio Files/Trip 1.aac", "/Volumes/Out/Extracted Audio Files/Trip 2.mkv"}));
+              test::strings(
+                  {"/Volumes/Out/Extracted Audio Files/Trip 1.aac", "/Volumes/Out/Extracted Audio Files/Trip 2.mkv"}));
     // The mode trace belongs to the desktop application, not to this function.
     EXPECT_EQ(output.text(), QString());
 }
@@ -39,17 +38,27 @@ TEST(BuildConverterArguments, CodecTable)
         const char *mp3Codec;
     };
     const Row rows[] = {
-        {"mp3", "mp3", "copy"},      {"aac", "aac", "libmp3lame"},   {"ac3", "ac3", "libmp3lame"},
-        {"dts", "dts", "libmp3lame"}, {"eac3", "eac3", "libmp3lame"}, {"mp2", "mp2", "libmp3lame"},
-        {"pcm_s16le", "wav", "libmp3lame"}, {"pcm_s32le", "wav", "libmp3lame"}, {"pcm_u8", "wav", "libmp3lame"},
-        {"flac", "mov", "libmp3lame"}, {"AAC", "mov", "libmp3lame"}, {"", "mov", "libmp3lame"},
+        {"mp3", "mp3", "copy"},
+        {"aac", "aac", "libmp3lame"},
+        {"ac3", "ac3", "libmp3lame"},
+        {"dts", "dts", "libmp3lame"},
+        {"eac3", "eac3", "libmp3lame"},
+        {"mp2", "mp2", "libmp3lame"},
+        {"pcm_s16le", "wav", "libmp3lame"},
+        {"pcm_s32le", "wav", "libmp3lame"},
+        {"pcm_u8", "wav", "libmp3lame"},
+        {"flac", "mov", "libmp3lame"},
+        {"AAC", "mov", "libmp3lame"},
+        {"", "mov", "libmp3lame"},
     };
     for (const Row &row : rows) {
         const QStringList codecs{QString::fromUtf8(row.codec)};
         const QStringList copy = buildConverterArguments(QStringLiteral("/in/a.mov"), QStringLiteral("/out"),
-                                                         {QStringLiteral("0")}, codecs, false).arguments;
+                                                         {QStringLiteral("0")}, codecs, false)
+                                     .arguments;
         const QStringList mp3 = buildConverterArguments(QStringLiteral("/in/a.mov"), QStringLiteral("/out"),
-                                                        {QStringLiteral("0")}, codecs, true).arguments;
+                                                        {QStringLiteral("0")}, codecs, true)
+                                    .arguments;
         ASSERT_EQ(copy.size(), 8);
         ASSERT_EQ(mp3.size(), 8);
         EXPECT_EQ(copy.at(5), QStringLiteral("copy")) << row.codec;
@@ -70,19 +79,26 @@ TEST(BuildConverterArguments, OutputNames)
     };
     const Case cases[] = {
         // Numbered by position, not by stream index.
-        {"/m/Trip.mkv", test::strings({"1", "3"}), test::strings({"aac", "ac3"}), std::nullopt, test::strings({"/o/Trip 1.aac", "/o/Trip 2.ac3"})},
-        {"/m/Trip.2020.mkv", test::strings({"1"}), test::strings({"aac"}), std::nullopt, test::strings({"/o/Trip.2020 1.aac"})},
+        {"/m/Trip.mkv", test::strings({"1", "3"}), test::strings({"aac", "ac3"}), std::nullopt,
+         test::strings({"/o/Trip 1.aac", "/o/Trip 2.ac3"})},
+        {"/m/Trip.2020.mkv", test::strings({"1"}), test::strings({"aac"}), std::nullopt,
+         test::strings({"/o/Trip.2020 1.aac"})},
         // No extension and a codec outside the table: a container that holds anything.
-        {"/m/recording", test::strings({"0"}), test::strings({"flac"}), std::nullopt, test::strings({"/o/recording 1.mka"})},
-        {"/m/recording.", test::strings({"0"}), test::strings({"opus"}), std::nullopt, test::strings({"/o/recording 1.mka"})},
-        {"/m/.hidden", test::strings({"0"}), test::strings({"flac"}), std::nullopt, test::strings({"/o/.hidden 1.mka"})},
+        {"/m/recording", test::strings({"0"}), test::strings({"flac"}), std::nullopt,
+         test::strings({"/o/recording 1.mka"})},
+        {"/m/recording.", test::strings({"0"}), test::strings({"opus"}), std::nullopt,
+         test::strings({"/o/recording 1.mka"})},
+        {"/m/.hidden", test::strings({"0"}), test::strings({"flac"}), std::nullopt,
+         test::strings({"/o/.hidden 1.mka"})},
         {"/m/Trip.mkv", test::strings({"1", "2"}), test::strings({"aac", "aac"}), QStringLiteral("Trip (2)"),
          test::strings({"/o/Trip (2) 1.aac", "/o/Trip (2) 2.aac"})},
-        {"/m/with space/a b.mkv", test::strings({"1"}), test::strings({"aac", "ac3"}), std::nullopt, test::strings({"/o/a b 1.aac"})},
+        {"/m/with space/a b.mkv", test::strings({"1"}), test::strings({"aac", "ac3"}), std::nullopt,
+         test::strings({"/o/a b 1.aac"})},
     };
     for (const Case &c : cases) {
         const QString input = QString::fromUtf8(c.input);
-        const ConverterArguments run = buildConverterArguments(input, QStringLiteral("/o"), c.ids, c.codecs, false, c.baseName);
+        const ConverterArguments run = buildConverterArguments(input, QStringLiteral("/o"), c.ids, c.codecs, false,
+                                                               c.baseName);
         EXPECT_EQ(run.outputPaths, c.outputs) << c.input;
         ASSERT_EQ(run.arguments.size(), c.ids.size() * 8);
         for (qsizetype k = 0; k < c.ids.size(); ++k) {
@@ -95,7 +111,8 @@ TEST(BuildConverterArguments, OutputNames)
 
 TEST(BuildConverterArguments, NoAudioGivesNoArguments)
 {
-    const ConverterArguments run = buildConverterArguments(QStringLiteral("/m/a.mkv"), QStringLiteral("/o"), {}, {}, true);
+    const ConverterArguments run = buildConverterArguments(QStringLiteral("/m/a.mkv"), QStringLiteral("/o"), {}, {},
+                                                           true);
     EXPECT_TRUE(run.arguments.isEmpty());
     EXPECT_TRUE(run.outputPaths.isEmpty());
 }

@@ -138,9 +138,10 @@ QByteArray runTool(const QString &program, const QStringList &arguments)
 
 QStringList streamsOf(const QString &path)
 {
-    const QByteArray out = runTool(realFfprobe(), {QStringLiteral("-v"), QStringLiteral("error"),
-                                                   QStringLiteral("-show_entries"), QStringLiteral("stream=codec_type,codec_name"),
-                                                   QStringLiteral("-of"), QStringLiteral("csv=p=0"), path});
+    const QByteArray out = runTool(realFfprobe(),
+                                   {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                    QStringLiteral("stream=codec_type,codec_name"), QStringLiteral("-of"),
+                                    QStringLiteral("csv=p=0"), path});
     return QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
@@ -149,9 +150,10 @@ namespace {
 // Size and checksum of every packet, without timestamps (containers differ in those).
 QByteArray packetHashes(const QString &path, const QString &map)
 {
-    const QByteArray out = runTool(realFfmpeg(), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), path,
-                                                  QStringLiteral("-map"), map, QStringLiteral("-c"), QStringLiteral("copy"),
-                                                  QStringLiteral("-f"), QStringLiteral("framemd5"), QStringLiteral("-")});
+    const QByteArray out = runTool(realFfmpeg(),
+                                   {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), path,
+                                    QStringLiteral("-map"), map, QStringLiteral("-c"), QStringLiteral("copy"),
+                                    QStringLiteral("-f"), QStringLiteral("framemd5"), QStringLiteral("-")});
     QByteArray hashes;
     for (const QByteArray &line : out.split('\n')) {
         if (line.isEmpty() || line.startsWith('#'))
@@ -169,8 +171,8 @@ QByteArray decodedHash(const QString &path, const QString &map)
     // An MP4's edit list hides the encoder's priming samples, which a raw stream keeps.
     if (path.endsWith(QLatin1StringView(".mp4")))
         arguments << QStringLiteral("-ignore_editlist") << QStringLiteral("1");
-    arguments << QStringLiteral("-i") << path << QStringLiteral("-map") << map
-              << QStringLiteral("-f") << QStringLiteral("md5") << QStringLiteral("-");
+    arguments << QStringLiteral("-i") << path << QStringLiteral("-map") << map << QStringLiteral("-f")
+              << QStringLiteral("md5") << QStringLiteral("-");
     return runTool(realFfmpeg(), arguments).trimmed();
 }
 

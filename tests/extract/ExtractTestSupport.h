@@ -113,14 +113,14 @@ bool sameAudio(const QString &source, const QString &map, const QString &output)
 struct RunOutcome {
     std::optional<ExtractionReport> report; // nothing when the run did not finish in time
     QList<double> progress;
-    qint64 milliseconds = 0;           // start to finished
-    qint64 cancelToFinishedMs = -1;    // cancel() to finished, when cancelled
+    qint64 milliseconds = 0;        // start to finished
+    qint64 cancelToFinishedMs = -1; // cancel() to finished, when cancelled
 };
 
 struct RunControl {
-    bool cancelAtStart = false;                 // cancel() right after start()
-    std::function<bool(double)> cancelWhen;     // cancel() at the first progress value it accepts
-    std::function<void(double)> onProgress;     // called with every progress value
+    bool cancelAtStart = false;             // cancel() right after start()
+    std::function<bool(double)> cancelWhen; // cancel() at the first progress value it accepts
+    std::function<void(double)> onProgress; // called with every progress value
     int timeLimitMs = 60000;
     int jobsAtOnce = 1;
 };

@@ -27,7 +27,8 @@ TEST(ExtractionJob, OneJobPerFileWithAudioAndNoSharedOutputs)
     const QList<ExtractionJob> jobs = ExtractionJob::collect(sources, QStringLiteral("/out"), false);
 
     ASSERT_EQ(jobs.size(), 5);
-    EXPECT_EQ(jobs.at(0).outputPaths, QStringList({QStringLiteral("/out/Trip 1.aac"), QStringLiteral("/out/Trip 2.ac3")}));
+    EXPECT_EQ(jobs.at(0).outputPaths,
+              QStringList({QStringLiteral("/out/Trip 1.aac"), QStringLiteral("/out/Trip 2.ac3")}));
     EXPECT_EQ(jobs.at(1).filePath, QStringLiteral("/b/Trip.mkv"));
     EXPECT_DOUBLE_EQ(jobs.at(1).duration, 7.5);
     EXPECT_EQ(jobs.at(1).outputPaths, QStringList{QStringLiteral("/out/Trip (2) 1.aac")});

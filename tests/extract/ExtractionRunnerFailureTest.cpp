@@ -61,10 +61,10 @@ TEST_F(ExtractionRunnerFailureTest, FailedJobLeavesNoneOfItsOutputs)
     struct Row {
         const char *what;
         ExtractionSource victim;
-        QByteArray converter;     // the victim's converter, a shell script with REAL and LAST set
-        bool killOnProgress;      // the test kills the real converter by its id mid-run
+        QByteArray converter; // the victim's converter, a shell script with REAL and LAST set
+        bool killOnProgress;  // the test kills the real converter by its id mid-run
         const char *reason;
-        const char *complaint;    // in the converter's last lines; "" for none
+        const char *complaint; // in the converter's last lines; "" for none
     };
     const Row rows[] = {
         // A full disk, as the converter meets it: writes fail ("File too large" under a
@@ -74,12 +74,14 @@ TEST_F(ExtractionRunnerFailureTest, FailedJobLeavesNoneOfItsOutputs)
          "trap '' XFSZ; ulimit -f 64; exec \"$REAL\" \"$@\"", false,
          "The converter could not finish writing its output.", "File too large"},
         {"disk full mid-stream", oneTrack(fixture(QStringLiteral("long.mkv")), QStringLiteral("flac"), 30),
-         "trap '' XFSZ; ulimit -f 64; exec \"$REAL\" \"$@\"", false,
-         "The converter exited with status 1.", "File too large"},
+         "trap '' XFSZ; ulimit -f 64; exec \"$REAL\" \"$@\"", false, "The converter exited with status 1.",
+         "File too large"},
         // Killed as the out-of-memory killer does, after writing one track whole and
         // the other in part: both go.
         {"killed after writing part",
-         ExtractionSource{fixture(QStringLiteral("trip-a/Trip.mkv")), 2, {QStringLiteral("1"), QStringLiteral("2")},
+         ExtractionSource{fixture(QStringLiteral("trip-a/Trip.mkv")),
+                          2,
+                          {QStringLiteral("1"), QStringLiteral("2")},
                           {QStringLiteral("aac"), QStringLiteral("ac3")}},
          "\"$REAL\" \"$@\" 2>/dev/null; truncate -s 1000 \"$LAST\"; kill -9 $$", false,
          "The converter was stopped by a signal before it finished.", ""},
@@ -94,9 +96,12 @@ TEST_F(ExtractionRunnerFailureTest, FailedJobLeavesNoneOfItsOutputs)
         QFile::remove(pidFile);
         const QByteArray inputBefore = hashOf(row.victim.filePath);
         FakeResources resources;
-        resources.setCreatorScript("REAL=" + quoted(realFfmpeg()) + "\nfor LAST; do :; done\n"
-                                   "case \"$2\" in " + quoted(row.victim.filePath) + ")\n" + row.converter + ";;\nesac\n"
-                                   "exec \"$REAL\" \"$@\"");
+        resources.setCreatorScript("REAL=" + quoted(realFfmpeg())
+                                   + "\nfor LAST; do :; done\n"
+                                     "case \"$2\" in "
+                                   + quoted(row.victim.filePath) + ")\n" + row.converter
+                                   + ";;\nesac\n"
+                                     "exec \"$REAL\" \"$@\"");
         const QList<ExtractionSource> sources{oneTrack(fixture(QStringLiteral("ac3.mkv")), QStringLiteral("ac3")),
                                               row.victim,
                                               oneTrack(fixture(QStringLiteral("mp2.mkv")), QStringLiteral("mp2"))};
@@ -125,10 +130,13 @@ TEST_F(ExtractionRunnerFailureTest, FailedJobLeavesNoneOfItsOutputs)
         EXPECT_TRUE(failed.leftBehind.isEmpty()) << failed.leftBehind.join(QLatin1Char(' ')).toStdString();
 
         // The jobs beside it are written whole; nothing of the failed one is left.
-        EXPECT_EQ(report.writtenFiles, QStringList({out() + QStringLiteral("/ac3 1.ac3"), out() + QStringLiteral("/mp2 1.mp2")}));
+        EXPECT_EQ(report.writtenFiles,
+                  QStringList({out() + QStringLiteral("/ac3 1.ac3"), out() + QStringLiteral("/mp2 1.mp2")}));
         EXPECT_EQ(entries(out()), QStringList({QStringLiteral("ac3 1.ac3"), QStringLiteral("mp2 1.mp2")}));
-        EXPECT_TRUE(sameAudio(fixture(QStringLiteral("ac3.mkv")), QStringLiteral("0:0"), out() + QStringLiteral("/ac3 1.ac3")));
-        EXPECT_TRUE(sameAudio(fixture(QStringLiteral("mp2.mkv")), QStringLiteral("0:0"), out() + QStringLiteral("/mp2 1.mp2")));
+        EXPECT_TRUE(
+            sameAudio(fixture(QStringLiteral("ac3.mkv")), QStringLiteral("0:0"), out() + QStringLiteral("/ac3 1.ac3")));
+        EXPECT_TRUE(
+            sameAudio(fixture(QStringLiteral("mp2.mkv")), QStringLiteral("0:0"), out() + QStringLiteral("/mp2 1.mp2")));
         EXPECT_EQ(hashOf(row.victim.filePath), inputBefore);
     }
 }
@@ -148,8 +156,9 @@ TEST_F(ExtractionRunnerFailureTest, FolderMadeReadOnlyWhileAConverterRuns)
     bool madeReadOnly = false;
     control.onProgress = [&](double value) {
         if (!madeReadOnly && insideSlice(value, 0, 2))
-            madeReadOnly = QFile::setPermissions(out(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
-                                                            | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+            madeReadOnly = QFile::setPermissions(out(),
+                                                 QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                                     | QFile::ReadOther | QFile::ExeOther);
     };
     const RunOutcome run = runExtraction(ExtractionJob::collect(sources, out(), false), out(), true, control);
     QFile::setPermissions(out(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -160,7 +169,8 @@ TEST_F(ExtractionRunnerFailureTest, FolderMadeReadOnlyWhileAConverterRuns)
     // The converter that had its file open writes it to the end; the next one cannot
     // make its file, is named, and leaves nothing.
     EXPECT_EQ(report.writtenFiles, QStringList{out() + QStringLiteral("/long 1.mkv")});
-    EXPECT_TRUE(sameAudio(fixture(QStringLiteral("long.mkv")), QStringLiteral("0:0"), out() + QStringLiteral("/long 1.mkv")));
+    EXPECT_TRUE(
+        sameAudio(fixture(QStringLiteral("long.mkv")), QStringLiteral("0:0"), out() + QStringLiteral("/long 1.mkv")));
     ASSERT_EQ(report.failedJobs.size(), 1);
     const ExtractionReport::FailedJob &failed = report.failedJobs.first();
     EXPECT_EQ(failed.filePath, fixture(QStringLiteral("ac3.mkv")));
@@ -183,9 +193,10 @@ TEST_F(ExtractionRunnerFailureTest, InputDeletedWhileTheRunGoes)
     const QByteArray otherBefore = hashOf(other);
 
     FakeResources resources;
-    resources.setCreatorScript("case \"$2\" in *A.mkv) exec " + quoted(realFfmpeg()) + " -readrate 10 \"$@\";; esac\nexec "
-                               + quoted(realFfmpeg()) + " \"$@\"");
-    const QList<ExtractionSource> sources{oneTrack(slow, QStringLiteral("flac"), 30), oneTrack(waiting, QStringLiteral("ac3")),
+    resources.setCreatorScript("case \"$2\" in *A.mkv) exec " + quoted(realFfmpeg())
+                               + " -readrate 10 \"$@\";; esac\nexec " + quoted(realFfmpeg()) + " \"$@\"");
+    const QList<ExtractionSource> sources{oneTrack(slow, QStringLiteral("flac"), 30),
+                                          oneTrack(waiting, QStringLiteral("ac3")),
                                           oneTrack(other, QStringLiteral("mp2"))};
     RunControl control;
     bool deleted = false;
@@ -202,8 +213,10 @@ TEST_F(ExtractionRunnerFailureTest, InputDeletedWhileTheRunGoes)
     // The converter that had the file open reads it to the end (the file lives on
     // until it is closed), so that job honestly succeeds; the one that had not yet
     // started fails, is named, and leaves nothing.
-    EXPECT_EQ(report.writtenFiles, QStringList({out() + QStringLiteral("/A 1.mkv"), out() + QStringLiteral("/C 1.mp2")}));
-    EXPECT_TRUE(sameAudio(fixture(QStringLiteral("long.mkv")), QStringLiteral("0:0"), out() + QStringLiteral("/A 1.mkv")));
+    EXPECT_EQ(report.writtenFiles,
+              QStringList({out() + QStringLiteral("/A 1.mkv"), out() + QStringLiteral("/C 1.mp2")}));
+    EXPECT_TRUE(
+        sameAudio(fixture(QStringLiteral("long.mkv")), QStringLiteral("0:0"), out() + QStringLiteral("/A 1.mkv")));
     ASSERT_EQ(report.failedJobs.size(), 1);
     const ExtractionReport::FailedJob &failed = report.failedJobs.first();
     EXPECT_EQ(failed.filePath, waiting);

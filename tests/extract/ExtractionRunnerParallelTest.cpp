@@ -38,10 +38,17 @@ TEST_F(ExtractionRunnerParallelTest, ReportKeepsJobOrderWhenALaterJobEndsFirst)
     const QString ended = file("second-ended");
     const QString noOverlap = file("no-overlap");
     resources.setCreatorScript("case \"$2\" in *ac3.mkv*)\n"
-                               "  n=0; while [ ! -e " + quoted(ended) + " ] && [ $n -lt 600 ]; do sleep 0.1; n=$((n+1)); done\n"
-                               "  [ -e " + quoted(ended) + " ] || touch " + quoted(noOverlap) + ";;\n"
-                               "esac\n" + quoted(realFfmpeg()) + " \"$@\"\nstatus=$?\n"
-                               "case \"$2\" in *mp2.mkv*) touch " + quoted(ended) + ";; esac\nexit $status");
+                               "  n=0; while [ ! -e "
+                               + quoted(ended)
+                               + " ] && [ $n -lt 600 ]; do sleep 0.1; n=$((n+1)); done\n"
+                                 "  [ -e "
+                               + quoted(ended) + " ] || touch " + quoted(noOverlap)
+                               + ";;\n"
+                                 "esac\n"
+                               + quoted(realFfmpeg())
+                               + " \"$@\"\nstatus=$?\n"
+                                 "case \"$2\" in *mp2.mkv*) touch "
+                               + quoted(ended) + ";; esac\nexit $status");
     const QList<ExtractionJob> jobs = ExtractionJob::collect(
         {source(QStringLiteral("ac3.mkv"), QStringLiteral("9"), QStringLiteral("ac3")),
          source(QStringLiteral("mp2.mkv"), QStringLiteral("0"), QStringLiteral("mp2")),
@@ -57,7 +64,8 @@ TEST_F(ExtractionRunnerParallelTest, ReportKeepsJobOrderWhenALaterJobEndsFirst)
               QStringList({out() + QStringLiteral("/mp2 1.mp2"), out() + QStringLiteral("/eac3 1.eac3")}));
     ASSERT_EQ(run.report->failedJobs.size(), 1);
     EXPECT_EQ(run.report->failedJobs.at(0).filePath, fixture(QStringLiteral("ac3.mkv")));
-    EXPECT_TRUE(sameAudio(fixture(QStringLiteral("mp2.mkv")), QStringLiteral("0:0"), out() + QStringLiteral("/mp2 1.mp2")));
+    EXPECT_TRUE(
+        sameAudio(fixture(QStringLiteral("mp2.mkv")), QStringLiteral("0:0"), out() + QStringLiteral("/mp2 1.mp2")));
 
     ASSERT_FALSE(run.progress.isEmpty());
     for (qsizetype k = 1; k < run.progress.size(); ++k)

@@ -34,9 +34,8 @@ class StreamingRun {
 public:
     StreamingRun()
     {
-        QObject::connect(&runner, &ExtractionRunner::progressChanged, &context_, [this](double value) {
-            progress.append(value);
-        });
+        QObject::connect(&runner, &ExtractionRunner::progressChanged, &context_,
+                         [this](double value) { progress.append(value); });
         QObject::connect(&runner, &ExtractionRunner::finished, &context_, [this](const ExtractionReport &finished) {
             report = finished;
             finishedAfterMs = clock_.elapsed();
@@ -130,9 +129,11 @@ TEST_F(ExtractionRunnerStreamingTest, JobsHandedOverLateRunInOrderOneAtATime)
 
     ASSERT_TRUE(run.waitForReport());
     EXPECT_TRUE(run.report->succeeded());
-    EXPECT_EQ(run.report->writtenFiles, QStringList({out() + QStringLiteral("/ac3 1.ac3"), out() + QStringLiteral("/mp2 1.mp2"),
-                                                     out() + QStringLiteral("/eac3 1.eac3")}));
-    EXPECT_TRUE(sameAudio(fixture(QStringLiteral("eac3.mkv")), QStringLiteral("0:0"), out() + QStringLiteral("/eac3 1.eac3")));
+    EXPECT_EQ(run.report->writtenFiles,
+              QStringList({out() + QStringLiteral("/ac3 1.ac3"), out() + QStringLiteral("/mp2 1.mp2"),
+                           out() + QStringLiteral("/eac3 1.eac3")}));
+    EXPECT_TRUE(
+        sameAudio(fixture(QStringLiteral("eac3.mkv")), QStringLiteral("0:0"), out() + QStringLiteral("/eac3 1.eac3")));
 
     QFile logFile(log);
     ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
@@ -168,7 +169,8 @@ TEST_F(ExtractionRunnerStreamingTest, CancelWhileWaitingForAJob)
 {
     FakeResources resources;
     const QString converted = file("converted");
-    resources.setCreatorScript(quoted(realFfmpeg()) + " \"$@\"\nstatus=$?\ntouch " + quoted(converted) + "\nexit $status");
+    resources.setCreatorScript(quoted(realFfmpeg()) + " \"$@\"\nstatus=$?\ntouch " + quoted(converted)
+                               + "\nexit $status");
     const ExtractionJob job = jobFor(QStringLiteral("ac3.mkv"), QStringLiteral("ac3"), out());
 
     {

@@ -68,7 +68,8 @@ TEST_F(ExtractionRunnerTest, EveryCodecRowInBothModes)
     };
     QList<ExtractionSource> sources;
     for (const Row &row : rows)
-        sources.append(source(QString::fromUtf8(row.fixture), {QString::fromUtf8(row.id)}, {QString::fromUtf8(row.codec)}));
+        sources.append(
+            source(QString::fromUtf8(row.fixture), {QString::fromUtf8(row.id)}, {QString::fromUtf8(row.codec)}));
 
     for (const bool forceMP3 : {false, true}) {
         SCOPED_TRACE(forceMP3 ? "MP3 mode" : "copy mode");
@@ -91,7 +92,8 @@ TEST_F(ExtractionRunnerTest, EveryCodecRowInBothModes)
             const QString codec = forceMP3 ? QStringLiteral("mp3") : QString::fromUtf8(row.codec);
             EXPECT_EQ(streamsOf(written), QStringList{codec + QStringLiteral(",audio")}) << row.fixture;
             if (!forceMP3) {
-                EXPECT_TRUE(sameAudio(fixture(QString::fromUtf8(row.fixture)), QStringLiteral("0:") + QString::fromUtf8(row.id), written))
+                EXPECT_TRUE(sameAudio(fixture(QString::fromUtf8(row.fixture)),
+                                      QStringLiteral("0:") + QString::fromUtf8(row.id), written))
                     << row.fixture;
             }
         }
@@ -131,12 +133,18 @@ TEST_F(ExtractionRunnerTest, SeveralTracksAndNamesakesKeepEveryOutput)
               QStringList({out() + QStringLiteral("/Trip 1.aac"), out() + QStringLiteral("/Trip 2.ac3"),
                            out() + QStringLiteral("/Trip (2) 1.aac")}));
     // The old folder was replaced: its entry is gone.
-    EXPECT_EQ(entries(out()), QStringList({QStringLiteral("Trip (2) 1.aac"), QStringLiteral("Trip 1.aac"), QStringLiteral("Trip 2.ac3")}));
-    EXPECT_TRUE(sameAudio(fixture(QStringLiteral("trip-a/Trip.mkv")), QStringLiteral("0:1"), out() + QStringLiteral("/Trip 1.aac")));
-    EXPECT_TRUE(sameAudio(fixture(QStringLiteral("trip-a/Trip.mkv")), QStringLiteral("0:2"), out() + QStringLiteral("/Trip 2.ac3")));
-    EXPECT_TRUE(sameAudio(fixture(QStringLiteral("trip-b/Trip.mkv")), QStringLiteral("0:0"), out() + QStringLiteral("/Trip (2) 1.aac")));
+    EXPECT_EQ(
+        entries(out()),
+        QStringList({QStringLiteral("Trip (2) 1.aac"), QStringLiteral("Trip 1.aac"), QStringLiteral("Trip 2.ac3")}));
+    EXPECT_TRUE(sameAudio(fixture(QStringLiteral("trip-a/Trip.mkv")), QStringLiteral("0:1"),
+                          out() + QStringLiteral("/Trip 1.aac")));
+    EXPECT_TRUE(sameAudio(fixture(QStringLiteral("trip-a/Trip.mkv")), QStringLiteral("0:2"),
+                          out() + QStringLiteral("/Trip 2.ac3")));
+    EXPECT_TRUE(sameAudio(fixture(QStringLiteral("trip-b/Trip.mkv")), QStringLiteral("0:0"),
+                          out() + QStringLiteral("/Trip (2) 1.aac")));
     // Different tracks really went to different files.
-    EXPECT_FALSE(sameAudio(fixture(QStringLiteral("trip-a/Trip.mkv")), QStringLiteral("0:1"), out() + QStringLiteral("/Trip (2) 1.aac")));
+    EXPECT_FALSE(sameAudio(fixture(QStringLiteral("trip-a/Trip.mkv")), QStringLiteral("0:1"),
+                           out() + QStringLiteral("/Trip (2) 1.aac")));
 }
 
 TEST_F(ExtractionRunnerTest, EmptyJobListMakesAnEmptyFolder)
@@ -156,8 +164,11 @@ TEST_F(ExtractionRunnerTest, FailedConvertersAreReportedWithTheirComplaint)
     // the other's converter writes its whole output but then exits with an error.
     resources.setCreatorScript("case \"$2\" in\n"
                                "  *pcm_s32le*) ulimit -f 8;;\n"
-                               "  *eac3*) " + quoted(realFfmpeg()) + " \"$@\"; exit 1;;\n"
-                               "esac\nexec " + quoted(realFfmpeg()) + " \"$@\"");
+                               "  *eac3*) "
+                               + quoted(realFfmpeg())
+                               + " \"$@\"; exit 1;;\n"
+                                 "esac\nexec "
+                               + quoted(realFfmpeg()) + " \"$@\"");
 
     const QList<ExtractionSource> sources{
         source(QStringLiteral("ac3.mkv"), {QStringLiteral("0")}, {QStringLiteral("ac3")}),
@@ -172,7 +183,8 @@ TEST_F(ExtractionRunnerTest, FailedConvertersAreReportedWithTheirComplaint)
     const ExtractionReport &report = *run.report;
     EXPECT_FALSE(report.succeeded());
     EXPECT_FALSE(report.cancelled);
-    EXPECT_EQ(report.writtenFiles, QStringList({out() + QStringLiteral("/ac3 1.ac3"), out() + QStringLiteral("/mp2 1.mp2")}));
+    EXPECT_EQ(report.writtenFiles,
+              QStringList({out() + QStringLiteral("/ac3 1.ac3"), out() + QStringLiteral("/mp2 1.mp2")}));
     ASSERT_EQ(report.failedJobs.size(), 3);
 
     const auto &badMap = report.failedJobs.at(0);
@@ -201,15 +213,15 @@ TEST_F(ExtractionRunnerTest, FailedConvertersAreReportedWithTheirComplaint)
 TEST_F(ExtractionRunnerTest, ConverterThatWritesNothingOrOnlyProgressFails)
 {
     FakeResources resources;
-    resources.setCreatorScript(
-        "printf 'Input #0, matroska\\n  Duration: 00:00:01.00\\n' >&2\n"
-        "printf 'size=   1kB time=00:00:00.50 bitrate= 1kbits/s\\r' >&2\n"
-        "sleep 0.2\n"
-        "printf 'Could not write header: Invalid argument\\n' >&2\n"
-        "printf 'size=   1kB time=00:00:01.00 bitrate= 1kbits/s\\r' >&2\n"
-        "exit 0");
+    resources.setCreatorScript("printf 'Input #0, matroska\\n  Duration: 00:00:01.00\\n' >&2\n"
+                               "printf 'size=   1kB time=00:00:00.50 bitrate= 1kbits/s\\r' >&2\n"
+                               "sleep 0.2\n"
+                               "printf 'Could not write header: Invalid argument\\n' >&2\n"
+                               "printf 'size=   1kB time=00:00:01.00 bitrate= 1kbits/s\\r' >&2\n"
+                               "exit 0");
     const RunOutcome run = runExtraction(
-        jobsFor({source(QStringLiteral("ac3.mkv"), {QStringLiteral("0")}, {QStringLiteral("ac3")})}, out(), false), out(), false);
+        jobsFor({source(QStringLiteral("ac3.mkv"), {QStringLiteral("0")}, {QStringLiteral("ac3")})}, out(), false),
+        out(), false);
     ASSERT_TRUE(run.report.has_value());
     ASSERT_EQ(run.report->failedJobs.size(), 1);
     EXPECT_EQ(run.report->failedJobs.at(0).reason(),
@@ -227,8 +239,8 @@ TEST_F(ExtractionRunnerTest, ConverterThatWritesNothingOrOnlyProgressFails)
 
 TEST_F(ExtractionRunnerTest, SetupErrorsTouchNothing)
 {
-    const QList<ExtractionJob> jobs =
-        jobsFor({source(QStringLiteral("ac3.mkv"), {QStringLiteral("0")}, {QStringLiteral("ac3")})}, out(), false);
+    const QList<ExtractionJob> jobs = jobsFor(
+        {source(QStringLiteral("ac3.mkv"), {QStringLiteral("0")}, {QStringLiteral("ac3")})}, out(), false);
     ASSERT_TRUE(QDir().mkpath(out()));
     QFile keep(out() + QStringLiteral("/keep.txt"));
     ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
@@ -261,8 +273,8 @@ TEST_F(ExtractionRunnerTest, SetupErrorsTouchNothing)
         // Replacing the folder that holds an input would delete the user's file.
         const QString input = out() + QStringLiteral("/mine.mkv");
         ASSERT_TRUE(QFile::copy(fixture(QStringLiteral("ac3.mkv")), input));
-        const QList<ExtractionJob> inside =
-            jobsFor({ExtractionSource{input, 1.0, {QStringLiteral("0")}, {QStringLiteral("ac3")}}}, out(), false);
+        const QList<ExtractionJob> inside = jobsFor(
+            {ExtractionSource{input, 1.0, {QStringLiteral("0")}, {QStringLiteral("ac3")}}}, out(), false);
         const RunOutcome run = runExtraction(inside, out(), true);
         ASSERT_TRUE(run.report.has_value());
         ASSERT_TRUE(run.report->setupError.has_value());
@@ -333,8 +345,8 @@ TEST_F(ExtractionRunnerTest, DestroyingARunningRunnerStopsItsConverter)
     FakeResources resources;
     const QString pidFile = dir_.filePath(QStringLiteral("converter.pid"));
     resources.setCreatorScript("echo $$ > " + quoted(pidFile) + "\nexec " + quoted(realFfmpeg()) + " -re \"$@\"");
-    const QList<ExtractionJob> jobs =
-        jobsFor({source(QStringLiteral("long.mkv"), {QStringLiteral("0")}, {QStringLiteral("flac")}, 30)}, out(), false);
+    const QList<ExtractionJob> jobs = jobsFor(
+        {source(QStringLiteral("long.mkv"), {QStringLiteral("0")}, {QStringLiteral("flac")}, 30)}, out(), false);
 
     QElapsedTimer clock;
     {

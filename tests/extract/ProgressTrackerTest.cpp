@@ -10,14 +10,13 @@ using namespace tonvale;
 
 namespace {
 
-const QByteArray listing =
-    "Input #0, matroska,webm, from '/media/long.mkv':\n"
-    "  Metadata:\n    ENCODER         : Lavf59.27.100\n"
-    "  Duration: 00:10:00.00, start: 0.000000, bitrate: 105 kb/s\n"
-    "  Stream #0:0: Audio: flac, 48000 Hz, mono, s16\n"
-    "      DURATION        : 00:10:00.000000000\n"
-    "Stream mapping:\n  Stream #0:0 -> #0:0 (copy)\n"
-    "Press [q] to stop, [?] for help\n";
+const QByteArray listing = "Input #0, matroska,webm, from '/media/long.mkv':\n"
+                           "  Metadata:\n    ENCODER         : Lavf59.27.100\n"
+                           "  Duration: 00:10:00.00, start: 0.000000, bitrate: 105 kb/s\n"
+                           "  Stream #0:0: Audio: flac, 48000 Hz, mono, s16\n"
+                           "      DURATION        : 00:10:00.000000000\n"
+                           "Stream mapping:\n  Stream #0:0 -> #0:0 (copy)\n"
+                           "Press [q] to stop, [?] for help\n";
 
 QByteArray position(const char *clock)
 {
@@ -44,13 +43,14 @@ TEST(ProgressTracker, ChunksAsTheConverterWritesThem)
         // The input's total duration comes first; the position is what follows "time=".
         {"listing and first position together", 0, 1, 600, listing + position("00:00:01.00"), 100.0 / 600.0},
         {"two positions: the latest", 1, 2, 10, position("00:00:02.00") + position("00:00:04.00"), 70.0},
-        {"a whole short job at once", 0, 1, 2, listing + position("00:00:00.02") + position("00:00:02.00")
-                                                   + "\nvideo:0kB audio:17kB subtitle:0kB\n", 100.0},
+        {"a whole short job at once", 0, 1, 2,
+         listing + position("00:00:00.02") + position("00:00:02.00") + "\nvideo:0kB audio:17kB subtitle:0kB\n", 100.0},
         {"time=N/A", 0, 1, 600, "size=N/A time=N/A bitrate=N/A speed=N/A    \r", std::nullopt},
         {"negative start time", 0, 1, 600, "size=0kB time=-00:00:00.02 bitrate=N/A\r", std::nullopt},
         {"line cut before the clock", 0, 1, 600, "size=   1kB time=00:0", std::nullopt},
         {"rest of a cut line", 0, 1, 600, "0:01.00 bitrate=  7.6kbits/s\r", std::nullopt},
-        {"cut inside a multi-byte character", 0, 1, 600, position("00:01:00.00") + QByteArray("caf\xc3", 4), std::nullopt},
+        {"cut inside a multi-byte character", 0, 1, 600, position("00:01:00.00") + QByteArray("caf\xc3", 4),
+         std::nullopt},
         {"valid UTF-8 around it", 0, 1, 600, "'caf\xc3\xa9.mkv' " + position("00:01:00.00"), 10.0},
         // Beyond the duration stays inside the job's slice.
         {"past the end of the last job", 3, 4, 100, position("00:02:00.00"), 100.0},

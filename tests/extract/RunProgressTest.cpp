@@ -19,7 +19,12 @@ TEST(RunProgress, SlicesFillSideBySideAndNeverGoBack)
     RunProgress bar(4);
     const Step steps[] = {
         {"nothing yet", [](RunProgress &) {}, 0.0},
-        {"first job half way", [](RunProgress &p) { p.jobHandedOver(0); p.jobMoved(0, 0.5); }, 12.5},
+        {"first job half way",
+         [](RunProgress &p) {
+             p.jobHandedOver(0);
+             p.jobMoved(0, 0.5);
+         },
+         12.5},
         {"third file's job comes: the refused second is passed but not yet reached",
          [](RunProgress &p) { p.jobHandedOver(2); }, 12.5},
         {"third job a quarter", [](RunProgress &p) { p.jobMoved(2, 0.25); }, 18.75},
@@ -28,7 +33,12 @@ TEST(RunProgress, SlicesFillSideBySideAndNeverGoBack)
         {"not a number moves nothing", [](RunProgress &p) { p.jobMoved(0, std::nan("")); }, 37.5},
         {"first job ends: the passed second counts", [](RunProgress &p) { p.jobEnded(0); }, 75.0},
         {"no more jobs: the fourth is passed", [](RunProgress &p) { p.noMoreJobs(); }, 100.0},
-        {"slices out of range change nothing", [](RunProgress &p) { p.jobMoved(9, 1.0); p.jobHandedOver(-1); }, 100.0},
+        {"slices out of range change nothing",
+         [](RunProgress &p) {
+             p.jobMoved(9, 1.0);
+             p.jobHandedOver(-1);
+         },
+         100.0},
     };
     for (const Step &step : steps) {
         SCOPED_TRACE(step.what);

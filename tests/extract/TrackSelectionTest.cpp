@@ -1,7 +1,7 @@
 // Choosing tracks by number and language, and naming outputs with their language.
+#include "extract/TrackSelection.h"
 #include "extract/ConverterArguments.h"
 #include "extract/ExtractionJob.h"
-#include "extract/TrackSelection.h"
 
 #include "ExtractTestSupport.h"
 
@@ -15,8 +15,12 @@ namespace {
 // capitals, an untagged commentary and a regional English.
 ExtractionSource film()
 {
-    return ExtractionSource{QStringLiteral("/m/Film.mkv"), 60, test::strings({"1", "2", "3", "4", "5"}),
-                            test::strings({"aac", "ac3", "mp2", "aac", "aac"}), test::strings({"eng", "jpn", "FRE", "", "en-US"}), {}};
+    return ExtractionSource{QStringLiteral("/m/Film.mkv"),
+                            60,
+                            test::strings({"1", "2", "3", "4", "5"}),
+                            test::strings({"aac", "ac3", "mp2", "aac", "aac"}),
+                            test::strings({"eng", "jpn", "FRE", "", "en-US"}),
+                            {}};
 }
 
 QStringList names(const std::optional<ExtractionJob> &job)
@@ -39,14 +43,18 @@ TEST(TrackSelection, KeepsByNumberAndLanguage)
         QStringList kept;
     };
     const Case cases[] = {
-        {"nothing asked keeps everything", {}, test::strings({"Film 1.aac", "Film 2.ac3", "Film 3.mp2", "Film 4.aac", "Film 5.aac"})},
+        {"nothing asked keeps everything",
+         {},
+         test::strings({"Film 1.aac", "Film 2.ac3", "Film 3.mp2", "Film 4.aac", "Film 5.aac"})},
         {"numbers keep their own names", {{2, 5}, {}}, test::strings({"Film 2.ac3", "Film 5.aac"})},
         {"a number past the last keeps nothing of it", {{9}, {}}, {}},
         {"language in any case", {{}, test::strings({"JPN", "fre"})}, test::strings({"Film 2.ac3", "Film 3.mp2"})},
         {"und also keeps an untagged track", {{}, test::strings({"und"})}, test::strings({"Film 4.aac"})},
         {"a tag is compared whole", {{}, test::strings({"en"})}, {}},
         {"a regional tag as written", {{}, test::strings({"en-us"})}, test::strings({"Film 5.aac"})},
-        {"both lists must pass", {{1, 2, 3}, test::strings({"jpn", "eng"})}, test::strings({"Film 1.aac", "Film 2.ac3"})},
+        {"both lists must pass",
+         {{1, 2, 3}, test::strings({"jpn", "eng"})},
+         test::strings({"Film 1.aac", "Film 2.ac3"})},
         {"both, nothing passes", {{1}, test::strings({"jpn"})}, {}},
     };
     for (const Case &c : cases) {
@@ -62,8 +70,8 @@ TEST(TrackSelection, NamesCarryTheLanguageWhereThereIsOne)
         const char *part;
     };
     const Case cases[] = {
-        {"jpn", "jpn"}, {"FRE", "fre"}, {"en-US", "en-us"}, {"a/b", "ab"}, {"pt_BR", "ptbr"},
-        {"", ""}, {"und", ""}, {"UND", ""}, {"\u65e5\u672c", ""}, {"../x", "x"},
+        {"jpn", "jpn"}, {"FRE", "fre"}, {"en-US", "en-us"}, {"a/b", "ab"},        {"pt_BR", "ptbr"},
+        {"", ""},       {"und", ""},    {"UND", ""},        {"\u65e5\u672c", ""}, {"../x", "x"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(languageNamePart(QString::fromUtf8(c.tag)), QString::fromUtf8(c.part)) << c.tag;
@@ -74,13 +82,16 @@ TEST(TrackSelection, NamesCarryTheLanguageWhereThereIsOne)
               test::strings({"Film 2.jpn.ac3", "Film 4.aac", "Film 5.en-us.aac"}));
     ExtractionSource namesake = film();
     namesake.filePath = QStringLiteral("/n/Film.mkv");
-    EXPECT_EQ(names(namer.next(TrackSelection{{}, test::strings({"jpn"})}.appliedTo(namesake))), test::strings({"Film (2) 2.jpn.ac3"}));
+    EXPECT_EQ(names(namer.next(TrackSelection{{}, test::strings({"jpn"})}.appliedTo(namesake))),
+              test::strings({"Film (2) 2.jpn.ac3"}));
 
     // In MP3 mode and in a single pass alike.
     ExtractionJob::Namer mp3(QStringLiteral("/o"), ExtractionJob::Style{true, true, true});
-    const std::optional<ExtractionJob> job = mp3.next(TrackSelection{{}, test::strings({"jpn", "und"})}.appliedTo(film()));
+    const std::optional<ExtractionJob> job = mp3.next(
+        TrackSelection{{}, test::strings({"jpn", "und"})}.appliedTo(film()));
     EXPECT_EQ(names(job), test::strings({"Film 2.jpn.mp3", "Film 4.mp3"}));
     ASSERT_TRUE(job);
-    EXPECT_EQ(job->arguments, test::strings({"-i", "/m/Film.mkv", "-map", "0:2", "-c:a", "libmp3lame", "-y", "/o/Film 2.jpn.mp3",
-                                    "-map", "0:4", "-c:a", "libmp3lame", "-y", "/o/Film 4.mp3"}));
+    EXPECT_EQ(job->arguments,
+              test::strings({"-i", "/m/Film.mkv", "-map", "0:2", "-c:a", "libmp3lame", "-y", "/o/Film 2.jpn.mp3",
+                             "-map", "0:4", "-c:a", "libmp3lame", "-y", "/o/Film 4.mp3"}));
 }

@@ -21,10 +21,13 @@ TEST(MatchesForRegex, ReturnsWholeMatchesInOrder)
         QStringList expected;
     };
     const Case cases[] = {
-        {clockPattern, QStringLiteral("Duration: 00:10:00.00, start\nsize= 1kB time=00:00:01.00 bitrate"),
+        {clockPattern,
+         QStringLiteral("Duration: 00:10:00.00, start\nsize= 1kB time=00:00:01.00 bitrate"),
          {QStringLiteral("00:10:00.00"), QStringLiteral("00:00:01.00")}},
         // The third separator is the any-character.
-        {clockPattern, QStringLiteral("a 00:00:05,12 b 01:00:00:00"), {QStringLiteral("00:00:05,12"), QStringLiteral("01:00:00:00")}},
+        {clockPattern,
+         QStringLiteral("a 00:00:05,12 b 01:00:00:00"),
+         {QStringLiteral("00:00:05,12"), QStringLiteral("01:00:00:00")}},
         {clockPattern, QString(), {}},
         {clockPattern, QStringLiteral("no time here"), {}},
         // Positions are UTF-16 units: text outside the basic plane before a match.

@@ -18,7 +18,8 @@ TEST(JSONErrorTest, CodesMessagesAndLookup)
     const Case cases[] = {
         {JSONError::unsupportedType, 999, "It is an unsupported type."},
         {JSONError::indexOutOfBounds, 900, "Array Index is out of bounds."},
-        {JSONError::elementTooDeep, 902, "Element too deep. Increase maxObjectDepth and make sure there is no reference loop."},
+        {JSONError::elementTooDeep, 902,
+         "Element too deep. Increase maxObjectDepth and make sure there is no reference loop."},
         {JSONError::wrongType, 901, "Couldn't merge, because the JSONs differ in type on top level."},
         {JSONError::notExist, 500, "Dictionary key does not exist."},
         {JSONError::invalidJSON, 490, "JSON is invalid."},
@@ -45,7 +46,8 @@ TEST(JSONCompareTest, OperatorsByKind)
         JSON a, b;
         bool eq, lt, le, ge, gt;
     };
-    const JSON doc = JSON::parseData(R"({"x": [1, {"k": "v"}], "y": [1.0, {"k": "v"}], "z": [1, {"k": "w"}], "t": [true], "o": [1]})");
+    const JSON doc = JSON::parseData(
+        R"({"x": [1, {"k": "v"}], "y": [1.0, {"k": "v"}], "z": [1, {"k": "w"}], "t": [true], "o": [1]})");
     const Case cases[] = {
         {"1 vs true", JSON(1), JSON(true), false, false, false, false, false},
         {"1 vs 1.0", JSON(1), JSON(1.0), true, false, true, true, false},
@@ -63,10 +65,12 @@ TEST(JSONCompareTest, OperatorsByKind)
         {"arrays differ", doc["x"], doc["z"], false, false, false, false, false},
         {"bool element vs number element", doc["t"], doc["o"], false, false, false, false, false},
         {"dictionaries", doc["x"][1], JSON::dictionaryLiteral({{"k", "v"}}), true, false, true, true, false},
-        {"dictionaries differ", doc["x"][1], JSON::dictionaryLiteral({{"k", "v"}, {"j", 1}}), false, false, false, false, false},
+        {"dictionaries differ", doc["x"][1], JSON::dictionaryLiteral({{"k", "v"}, {"j", 1}}), false, false, false,
+         false, false},
         {"notExist null vs null", doc["missing"], JSON::nullValue(), true, false, true, true, false},
         {"null vs number", JSON(), JSON(0), false, false, false, false, false},
-        {"unknown vs unknown", JSON::fromObject(JSON::Unsupported{}), JSON::fromObject(JSON::Unsupported{}), false, false, false, false, false},
+        {"unknown vs unknown", JSON::fromObject(JSON::Unsupported{}), JSON::fromObject(JSON::Unsupported{}), false,
+         false, false, false, false},
         {"string vs number", JSON("1"), JSON(1), false, false, false, false, false},
     };
     for (const auto &c : cases) {

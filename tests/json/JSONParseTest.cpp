@@ -47,7 +47,7 @@ TEST(JSONParse, TrueIsBoolButOneAndOnePointZeroAreNumbers)
 TEST(JSONParse, ClassifiesEveryNodeKind)
 {
     const JSON doc = JSON::parseData(R"([1, -2, 18446744073709551615, 2.5, "s", true, null, [], {}])");
-    const Type expected[] = {Type::number, Type::number, Type::number, Type::number, Type::string,
+    const Type expected[] = {Type::number, Type::number, Type::number, Type::number,    Type::string,
                              Type::bool_,  Type::null,   Type::array,  Type::dictionary};
     ASSERT_EQ(doc.count(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -81,7 +81,8 @@ TEST(JSONParse, ByteBuffersParseAndSwallowFailures)
     const std::string good = R"({"k": "v"})";
     const JSON parsed = JSON::fromObject(JSON::Bytes(reinterpret_cast<const std::byte *>(good.data()), good.size()));
     EXPECT_EQ(parsed["k"], JSON("v"));
-    EXPECT_EQ(JSON::parseData(JSON::Bytes(reinterpret_cast<const std::byte *>(good.data()), good.size()))["k"], JSON("v"));
+    EXPECT_EQ(JSON::parseData(JSON::Bytes(reinterpret_cast<const std::byte *>(good.data()), good.size()))["k"],
+              JSON("v"));
 
     const std::string bad = "{";
     const JSON failed = JSON::fromObject(JSON::Bytes(reinterpret_cast<const std::byte *>(bad.data()), bad.size()));
@@ -171,14 +172,16 @@ TEST(JSONRobustness, DeepNestingIsRejectedNotFatal)
 
 TEST(JSONRobustness, InvalidUtf8IsRejected)
 {
-    for (const std::string text : {"[\"\xc3\x28\"]", "[\"\xed\xa0\x80\"]", "{\"\xff\": 1}", "[\"\xf8\x88\x80\x80\x80\"]"})
+    for (const std::string text :
+         {"[\"\xc3\x28\"]", "[\"\xed\xa0\x80\"]", "{\"\xff\": 1}", "[\"\xf8\x88\x80\x80\x80\"]"})
         EXPECT_THROW(JSON::parseData(text), boost::system::system_error);
 }
 
 TEST(JSONRobustness, FiftyMegabyteDocument)
 {
     std::string text = "[";
-    const std::string stream = R"({"index": 0, "codec_type": "audio", "codec_name": "aac", "tags": {"language": "eng", "title": "Stereo mix for the living room"}})";
+    const std::string stream
+        = R"({"index": 0, "codec_type": "audio", "codec_name": "aac", "tags": {"language": "eng", "title": "Stereo mix for the living room"}})";
     std::size_t count = 0;
     text.reserve(50u << 20);
     while (text.size() < (50u << 20)) {
@@ -204,8 +207,8 @@ TEST(JSONRobustness, MaxDepthTreesCompareSerializeMergeAndDestroy)
         const JSON b = JSON::parseData(dicts);
         EXPECT_EQ(a, b);
         EXPECT_NE(a.description(), "unknown");
-        const auto handBuilt = a.rawTextWithOptions({{writingOptionsKeys::castNilToNSNull, true},
-                                                    {writingOptionsKeys::maxObjextDepth, std::int64_t{100000}}});
+        const auto handBuilt = a.rawTextWithOptions(
+            {{writingOptionsKeys::castNilToNSNull, true}, {writingOptionsKeys::maxObjextDepth, std::int64_t{100000}}});
         ASSERT_TRUE(handBuilt.has_value());
         EXPECT_EQ(JSON::parseData(*handBuilt), a);
         const JSON merged = a.merged(b);
@@ -220,7 +223,8 @@ TEST(JSONRobustness, MaxDepthTreesCompareSerializeMergeAndDestroy)
 // Third-party parsing cases: y_ must parse, n_ must fail, i_ must not crash.
 TEST(JSONTestSuite, AcceptsRejectsAndSurvives)
 {
-    const std::filesystem::path folder = std::filesystem::path(TONVALE_TEST_SHARED_DIR) / "json-test-suite" / "test_parsing";
+    const std::filesystem::path folder = std::filesystem::path(TONVALE_TEST_SHARED_DIR) / "json-test-suite"
+        / "test_parsing";
     if (!std::filesystem::is_directory(folder)) {
         // A user's clone has no cases beside it; continuous integration always does,
         // and says so, so that a lost folder cannot pass as a skipped test.

@@ -108,7 +108,8 @@ TEST(JSONHandBuilt, CompactPiecesWithOneSpaceAfterColon)
 
 TEST(JSONHandBuilt, OutputParsesBackWithControlCharacters)
 {
-    const std::string awkward = "q\"b\\s/n\nt\tr\rb\bf\f\x01" "end";
+    const std::string awkward = "q\"b\\s/n\nt\tr\rb\bf\f\x01"
+                                "end";
     const JSON doc = JSON::dictionaryLiteral({{awkward, awkward}, {"list", JSON::arrayLiteral({awkward})}});
     const auto text = handBuilt(doc);
     ASSERT_TRUE(text.has_value());
@@ -124,7 +125,8 @@ TEST(JSONHandBuilt, EveryControlByteIsEscapedAndParsesBack)
     std::vector<std::string> texts;
     for (int byte = 0x00; byte <= 0x1f; ++byte)
         texts.push_back(std::string("a") + char(byte) + "b");
-    texts.push_back("a\x7f" "b");
+    texts.push_back("a\x7f"
+                    "b");
     texts.push_back("\"quoted\" \\back\\slash\\");
     texts.push_back("Gr\u00fc\u00dfe \u2603 \U0001d11e caf\u00e9");
     for (const std::string &text : texts) {
@@ -133,7 +135,8 @@ TEST(JSONHandBuilt, EveryControlByteIsEscapedAndParsesBack)
         const auto written = handBuilt(doc);
         ASSERT_TRUE(written.has_value());
         for (const char c : *written)
-            EXPECT_GE(static_cast<unsigned char>(c), 0x20) << "raw control byte in " << testing::PrintToString(*written);
+            EXPECT_GE(static_cast<unsigned char>(c), 0x20)
+                << "raw control byte in " << testing::PrintToString(*written);
         const JSON back = JSON::parseData(*written);
         EXPECT_EQ(back, doc);
         EXPECT_EQ(back[text].stringValue(), text);

@@ -43,7 +43,8 @@ TEST(FixtureProbe, MediaFilesTable)
     } cases[] = {
         {"mkv-h264-aac-ac3-subs.mkv", "Video 320x180, Audio stereo, Audio 5.1(side), Subtitle eng, Subtitle fre",
          "2 - aac(stereo), ac3(5.1)", true, 320, 180, true, true},
-        {"mp4-cover-art.mp4", "Video 320x180, Audio stereo, Poster 64x64", "1 - aac(stereo)", true, 320, 180, false, false},
+        {"mp4-cover-art.mp4", "Video 320x180, Audio stereo, Poster 64x64", "1 - aac(stereo)", true, 320, 180, false,
+         false},
         // This probe gives the turn only in the display matrix side data, not as a tag.
         {"rotate-90.mp4", "Video 180x320, Audio mono", "1 - aac(mono)", true, 180, 320, false, false},
         {"rotate-270.mp4", "Video 180x320", "Audio not present", true, 180, 320, false, false},
@@ -55,7 +56,8 @@ TEST(FixtureProbe, MediaFilesTable)
         {"motion-jpeg.mov", "Other jpeg, Audio stereo", "1 - aac(stereo)", true, 320, 180, false, false},
         {"theora.ogv", "Video 320x180, Audio stereo", "1 - vorbis(stereo)", true, 320, 180, false, false},
         {"many-audio.mkv",
-         "Video 320x180, Audio stereo, Audio 5.1(side), Audio stereo, Audio stereo, Audio stereo, Audio stereo, Audio stereo, Audio ",
+         "Video 320x180, Audio stereo, Audio 5.1(side), Audio stereo, Audio stereo, Audio stereo, Audio stereo, Audio "
+         "stereo, Audio ",
          "8 - aac(stereo), ac3(5.1), mp3(stereo), flac(stereo), opus(stereo), vorbis(stereo), mp2(stereo), pcm_s16le",
          true, 320, 180, false, true},
     };
@@ -89,7 +91,8 @@ TEST(FixtureProbe, ContainerTagsAndAudioTrackIds)
     QStringList values;
     for (const MetadataEntry &entry : tagged.metadata()) {
         // The muxer's own version follows "Lavf" and changes with each FFmpeg release.
-        const bool muxerVersion = entry.key == QStringLiteral("Encoder") && entry.value.startsWith(QStringLiteral("Lavf"));
+        const bool muxerVersion = entry.key == QStringLiteral("Encoder")
+            && entry.value.startsWith(QStringLiteral("Lavf"));
         values.append(entry.key + QLatin1Char('=') + (muxerVersion ? QStringLiteral("Lavf") : entry.value));
     }
     EXPECT_EQ(values.join(QLatin1Char('|')).toStdString(),
@@ -121,10 +124,14 @@ TEST(FixtureProbe, BadInputIsRefusedWithAReason)
         {dir.filePath(QStringLiteral("folder.mkv")), "the probe reported an error: "},
         {test::writeFile(dir.filePath(QStringLiteral("empty.mkv")), {}), "the probe reported an error: "},
         {test::writeFile(dir.filePath(QStringLiteral("noise.mkv")), noise), "the probe reported an error: "},
-        {test::writeFile(dir.filePath(QStringLiteral("truncated.mkv")), media.left(300)), "the probe reported an error: "},
-        {test::writeFile(dir.filePath(QStringLiteral("media.txt")), media), "not a valid media file (.txt files are never taken)"},
-        {test::writeFile(dir.filePath(QStringLiteral("MEDIA.TXT")), media), "not a valid media file (.txt files are never taken)"},
-        {test::writeFile(dir.filePath(QStringLiteral("media.VOB")), media), "files with the extension .VOB are not accepted"},
+        {test::writeFile(dir.filePath(QStringLiteral("truncated.mkv")), media.left(300)),
+         "the probe reported an error: "},
+        {test::writeFile(dir.filePath(QStringLiteral("media.txt")), media),
+         "not a valid media file (.txt files are never taken)"},
+        {test::writeFile(dir.filePath(QStringLiteral("MEDIA.TXT")), media),
+         "not a valid media file (.txt files are never taken)"},
+        {test::writeFile(dir.filePath(QStringLiteral("media.VOB")), media),
+         "files with the extension .VOB are not accepted"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -164,7 +171,8 @@ TEST(FixtureProbe, MissingSnifferReadsLikeAReportThatDoesNotParse)
     const FileProbe probe(test::fixture(QStringLiteral("audio-only.m4a")));
     qputenv(Resources::overrideVariable, saved);
 
-    EXPECT_TRUE(probe.probeProblem().startsWith(QStringLiteral("sniffer missing: "))) << probe.probeProblem().toStdString();
+    EXPECT_TRUE(probe.probeProblem().startsWith(QStringLiteral("sniffer missing: ")))
+        << probe.probeProblem().toStdString();
     EXPECT_FALSE(probe.hasErrors());
     EXPECT_FALSE(probe.isValidMediaFile());
     EXPECT_GT(*probe.fileSize(), 0u);

@@ -26,11 +26,9 @@ TEST(ProbeBatch, DeliversInListOrderWhenTheFirstFileIsSlowest)
     // A FIFO holds its worker until the time limit, so every later file finishes first.
     const QString fifo = dir.filePath(QStringLiteral("slow.mkv"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const QStringList paths = {fifo,
-                               test::fixture(QStringLiteral("audio-only.mp3")),
-                               test::fixture(QStringLiteral("video-no-audio.mp4")),
-                               dir.filePath(QStringLiteral("missing.mkv")),
-                               test::fixture(QStringLiteral("many-audio.mkv"))};
+    const QStringList paths = {
+        fifo, test::fixture(QStringLiteral("audio-only.mp3")), test::fixture(QStringLiteral("video-no-audio.mp4")),
+        dir.filePath(QStringLiteral("missing.mkv")), test::fixture(QStringLiteral("many-audio.mkv"))};
 
     for (int workers : {1, 2, 4}) {
         SCOPED_TRACE(workers);

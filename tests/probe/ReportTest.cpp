@@ -77,16 +77,20 @@ TEST_F(Report, StreamFlagTable)
         const char *streams;
         bool encrypted, audio, moreThanTwo, subtitle;
     } cases[] = {
-        {"video without codec name is encrypted", R"J([{"codec_type":"video","avg_frame_rate":"25/1"}])J", true, false, false, false},
+        {"video without codec name is encrypted", R"J([{"codec_type":"video","avg_frame_rate":"25/1"}])J", true, false,
+         false, false},
         {"null codec name too", R"J([{"codec_type":"video","codec_name":null}])J", true, false, false, false},
         {"stereo", R"J([{"codec_type":"audio","codec_name":"aac","channels":2}])J", false, true, false, false},
         {"three channels", R"J([{"codec_type":"audio","codec_name":"aac","channels":3}])J", false, true, true, false},
         {"5.1", R"J([{"codec_type":"audio","codec_name":"ac3","channels":6}])J", false, true, true, false},
-        {"channels on a non-audio stream count", R"J([{"codec_type":"data","channels":4}])J", false, false, true, false},
+        {"channels on a non-audio stream count", R"J([{"codec_type":"data","channels":4}])J", false, false, true,
+         false},
         {"channels as text are skipped", R"J([{"codec_type":"audio","channels":"6"}])J", false, true, false, false},
         {"boolean channels count as 1", R"J([{"codec_type":"audio","channels":true}])J", false, true, false, false},
-        {"bitmap subtitle", R"J([{"codec_type":"subtitle","codec_name":"hdmv_pgs_subtitle"}])J", false, false, false, true},
-        {"QuickTime text track", R"J([{"codec_type":"subtitle","codec_name":"mov_text","codec_tag_string":"text"}])J", false, false, false, false},
+        {"bitmap subtitle", R"J([{"codec_type":"subtitle","codec_name":"hdmv_pgs_subtitle"}])J", false, false, false,
+         true},
+        {"QuickTime text track", R"J([{"codec_type":"subtitle","codec_name":"mov_text","codec_tag_string":"text"}])J",
+         false, false, false, false},
         {"subtitle without codec", R"J([{"codec_type":"subtitle"}])J", false, false, false, false},
         {"kinds compare case-sensitively", R"J([{"codec_type":"Audio","channels":1}])J", false, false, false, false},
     };
@@ -134,7 +138,8 @@ TEST_F(Report, ValidityByStreamsAndExtension)
 
 TEST_F(Report, ErrorReportSetsErrorsAndKeepsItsMessage)
 {
-    const FileProbe p = probe(R"J({"error":{"code":-1094995529,"string":"Invalid data found when processing input"}})J");
+    const FileProbe p = probe(
+        R"J({"error":{"code":-1094995529,"string":"Invalid data found when processing input"}})J");
     EXPECT_TRUE(p.hasErrors());
     EXPECT_FALSE(p.isValidMediaFile());
     EXPECT_EQ(p.numberOfStreams(), 0);
@@ -170,12 +175,18 @@ TEST_F(Report, MetadataHasTwelveEntriesInOrder)
         "title":"T","description":"D","synopsis":"S","date":2019,"genre":"G","hd_video":"1",
         "media_type":"9","composer":"C","iTunEXTC":"R","encoder":"E","copyright":"(c)","comment":"M"}}})J");
     const QList<MetadataEntry> expected = {
-        {QStringLiteral("Title"), QStringLiteral("T")}, {QStringLiteral("Tagline"), QStringLiteral("D")},
-        {QStringLiteral("Synopsis"), QStringLiteral("S")}, {QStringLiteral("Release Date"), QStringLiteral("2019")},
-        {QStringLiteral("Genre"), QStringLiteral("G")}, {QStringLiteral("HD"), QStringLiteral("Yes")},
-        {QStringLiteral("Media Kind"), QStringLiteral("Movie")}, {QStringLiteral("Composer"), QStringLiteral("C")},
-        {QStringLiteral("Rating"), QStringLiteral("R")}, {QStringLiteral("Encoder"), QStringLiteral("E")},
-        {QStringLiteral("Copyright"), QStringLiteral("(c)")}, {QStringLiteral("Comment"), QStringLiteral("M")},
+        {QStringLiteral("Title"), QStringLiteral("T")},
+        {QStringLiteral("Tagline"), QStringLiteral("D")},
+        {QStringLiteral("Synopsis"), QStringLiteral("S")},
+        {QStringLiteral("Release Date"), QStringLiteral("2019")},
+        {QStringLiteral("Genre"), QStringLiteral("G")},
+        {QStringLiteral("HD"), QStringLiteral("Yes")},
+        {QStringLiteral("Media Kind"), QStringLiteral("Movie")},
+        {QStringLiteral("Composer"), QStringLiteral("C")},
+        {QStringLiteral("Rating"), QStringLiteral("R")},
+        {QStringLiteral("Encoder"), QStringLiteral("E")},
+        {QStringLiteral("Copyright"), QStringLiteral("(c)")},
+        {QStringLiteral("Comment"), QStringLiteral("M")},
     };
     EXPECT_EQ(tagged.metadata(), expected);
 
@@ -183,7 +194,8 @@ TEST_F(Report, MetadataHasTwelveEntriesInOrder)
         "Title":"capital T is another tag","hd_video":"2","media_type":"10"}}})J");
     ASSERT_EQ(bare.metadata().size(), 12);
     for (const MetadataEntry &entry : bare.metadata())
-        EXPECT_EQ(entry.value, entry.key == QStringLiteral("HD") ? QStringLiteral("No") : QString()) << entry.key.toStdString();
+        EXPECT_EQ(entry.value, entry.key == QStringLiteral("HD") ? QStringLiteral("No") : QString())
+            << entry.key.toStdString();
 
     const FileProbe noHd = probe(R"J({"streams":[{"codec_type":"audio"}],"format":{"tags":{"hd_video":"0"}}})J");
     EXPECT_EQ(noHd.metadata()[5].value, QStringLiteral("No"));
@@ -191,7 +203,8 @@ TEST_F(Report, MetadataHasTwelveEntriesInOrder)
 
 TEST_F(Report, IntakeRuleTable)
 {
-    const char *good = R"J({"streams":[{"codec_type":"video","codec_name":"h264","avg_frame_rate":"25/1","width":2,"height":2}]})J";
+    const char *good
+        = R"J({"streams":[{"codec_type":"video","codec_name":"h264","avg_frame_rate":"25/1","width":2,"height":2}]})J";
     const char *encrypted = R"J({"streams":[{"codec_type":"video","avg_frame_rate":"25/1"}]})J";
     const struct {
         const char *name;

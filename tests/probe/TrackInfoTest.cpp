@@ -1,6 +1,6 @@
 // Stream kinds, their details and the dimension update, on report streams.
-#include "probe/FileProbe.h"
 #include "probe/TrackInfo.h"
+#include "probe/FileProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +23,27 @@ TEST(ClassifyStream, KindAndDetailTable)
         const char *kind;
         const char *detail;
     } cases[] = {
-        {"motion JPEG thumbnail tagged jpeg", R"J({"codec_type":"video","codec_name":"mjpeg","codec_tag_string":"jpeg","avg_frame_rate":"25/1"})J", "Other", "jpeg"},
-        {"motion JPEG video", R"J({"codec_type":"video","codec_name":"mjpeg","codec_tag_string":"MJPG","avg_frame_rate":"25/1"})J", "Video", "640x360"},
-        {"cover picture", R"J({"codec_type":"video","codec_name":"mjpeg","codec_tag_string":"[0][0][0][0]","avg_frame_rate":"0/0","width":600,"height":500})J", "Poster", "600x500"},
-        {"png cover", R"J({"codec_type":"video","codec_name":"png","codec_tag_string":"[0][0][0][0]","avg_frame_rate":"0/0","width":"7","height":8})J", "Poster", "7x8"},
-        {"unframed video of another codec", R"J({"codec_type":"video","codec_name":"gif","codec_tag_string":"[0][0][0][0]","avg_frame_rate":"0/0"})J", "Other", "[0][0][0][0]"},
+        {"motion JPEG thumbnail tagged jpeg",
+         R"J({"codec_type":"video","codec_name":"mjpeg","codec_tag_string":"jpeg","avg_frame_rate":"25/1"})J", "Other",
+         "jpeg"},
+        {"motion JPEG video",
+         R"J({"codec_type":"video","codec_name":"mjpeg","codec_tag_string":"MJPG","avg_frame_rate":"25/1"})J", "Video",
+         "640x360"},
+        {"cover picture",
+         R"J({"codec_type":"video","codec_name":"mjpeg","codec_tag_string":"[0][0][0][0]","avg_frame_rate":"0/0","width":600,"height":500})J",
+         "Poster", "600x500"},
+        {"png cover",
+         R"J({"codec_type":"video","codec_name":"png","codec_tag_string":"[0][0][0][0]","avg_frame_rate":"0/0","width":"7","height":8})J",
+         "Poster", "7x8"},
+        {"unframed video of another codec",
+         R"J({"codec_type":"video","codec_name":"gif","codec_tag_string":"[0][0][0][0]","avg_frame_rate":"0/0"})J",
+         "Other", "[0][0][0][0]"},
         {"audio", R"J({"codec_type":"audio","codec_name":"ac3","channel_layout":"5.1(side)"})J", "Audio", "5.1(side)"},
         {"audio without layout", R"J({"codec_type":"audio","codec_name":"pcm_s16le"})J", "Audio", ""},
-        {"subtitle", R"J({"codec_type":"subtitle","codec_name":"subrip","tags":{"language":"fre"}})J", "Subtitle", "fre"},
-        {"QuickTime text track", R"J({"codec_type":"subtitle","codec_name":"mov_text","codec_tag_string":"text"})J", "Other", "text"},
+        {"subtitle", R"J({"codec_type":"subtitle","codec_name":"subrip","tags":{"language":"fre"}})J", "Subtitle",
+         "fre"},
+        {"QuickTime text track", R"J({"codec_type":"subtitle","codec_name":"mov_text","codec_tag_string":"text"})J",
+         "Other", "text"},
         {"data stream", R"J({"codec_type":"data","codec_tag_string":"tmcd"})J", "Other", "tmcd"},
         {"attachment", R"J({"codec_type":"attachment","codec_name":"ttf"})J", "Other", ""},
         {"capitalised kind word is not a kind", R"J({"codec_type":"Audio","codec_name":"aac"})J", "Other", ""},
@@ -52,10 +64,14 @@ TEST(ClassifyStream, DimensionUpdateOnlyForTrustedCodecs)
         const char *stream;
         bool updates;
     } cases[] = {
-        {"h264 without frame rate", R"J({"codec_type":"video","codec_name":"h264","avg_frame_rate":"0/0","width":1280,"height":720})J", true},
+        {"h264 without frame rate",
+         R"J({"codec_type":"video","codec_name":"h264","avg_frame_rate":"0/0","width":1280,"height":720})J", true},
         {"theora", R"J({"codec_type":"video","codec_name":"theora","width":1280,"height":720})J", true},
-        {"wmv3 tagged WMV3", R"J({"codec_type":"video","codec_name":"wmv3","codec_tag_string":"WMV3","width":1280,"height":720})J", true},
-        {"wmv3 with another tag", R"J({"codec_type":"video","codec_name":"wmv3","codec_tag_string":"wmv3","avg_frame_rate":"25/1","width":1280,"height":720})J", false},
+        {"wmv3 tagged WMV3",
+         R"J({"codec_type":"video","codec_name":"wmv3","codec_tag_string":"WMV3","width":1280,"height":720})J", true},
+        {"wmv3 with another tag",
+         R"J({"codec_type":"video","codec_name":"wmv3","codec_tag_string":"wmv3","avg_frame_rate":"25/1","width":1280,"height":720})J",
+         false},
     };
     for (const auto &c : cases) {
         VideoGeometry video{false, 10, 10, 1.0};
@@ -71,7 +87,8 @@ TEST(ClassifyStream, RotatedH264SwapsSizeAndShowsIt)
 {
     VideoGeometry video;
     const TrackInfo info = TrackInfo::fromStream(
-        stream(R"J({"index":0,"codec_type":"video","codec_name":"h264","width":1280,"height":720,"tags":{"rotate":"270"}})J"),
+        stream(
+            R"J({"index":0,"codec_type":"video","codec_name":"h264","width":1280,"height":720,"tags":{"rotate":"270"}})J"),
         QStringLiteral("/m/a.mp4"), video);
     EXPECT_EQ(video.width, 720);
     EXPECT_EQ(video.height, 1280);
@@ -82,8 +99,8 @@ TEST(ClassifyStream, RotatedH264SwapsSizeAndShowsIt)
 TEST(ClassifyStream, H264WithoutSizeLeavesNoRatioAndNoDetail)
 {
     VideoGeometry video{true, 640, 360, 640.0 / 360.0};
-    const TrackInfo info = TrackInfo::fromStream(stream(R"J({"codec_type":"video","codec_name":"h264","width":"wide"})J"),
-                                                 QStringLiteral("/m/a.mp4"), video);
+    const TrackInfo info = TrackInfo::fromStream(
+        stream(R"J({"codec_type":"video","codec_name":"h264","width":"wide"})J"), QStringLiteral("/m/a.mp4"), video);
     EXPECT_FALSE(video.width.has_value());
     EXPECT_FALSE(video.height.has_value());
     EXPECT_FALSE(video.ratio.has_value());

@@ -26,12 +26,14 @@ TEST(FileName, EveryByteStringComesBackAsItWas)
         {"encoded surrogate", "\xed\xa0\x80", false},
         {"above U+10FFFF", "\xf4\x90\x80\x80", false},
         {"bytes that look like our own escapes", "\xed\xb3\xa9", false},
-        {"every byte but NUL", [] {
+        {"every byte but NUL",
+         [] {
              QByteArray all;
              for (int b = 1; b < 256; ++b)
                  all.append(char(b));
              return all;
-         }(), false},
+         }(),
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

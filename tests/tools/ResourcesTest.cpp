@@ -13,7 +13,8 @@ namespace {
 
 class ScopedEnv {
 public:
-    ScopedEnv(const char *name, const QByteArray &value) : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name))
+    ScopedEnv(const char *name, const QByteArray &value)
+        : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name))
     {
         qputenv(name, value);
     }
@@ -62,11 +63,9 @@ TEST(Resources, OverrideFolderDecidesWhatIsFound)
         bool isTool;
     };
     const Case cases[] = {
-        {"sniffer", true, true},
-        {"creator", true, false}, // present but not executable: no tool
-        {"linked", true, true},   // a link to an executable counts, as the build makes them
-        {"folder", true, false},
-        {"missing", false, false},
+        {"sniffer", true, true},       {"creator", true, false}, // present but not executable: no tool
+        {"linked", true, true}, // a link to an executable counts, as the build makes them
+        {"folder", true, false},       {"missing", false, false},
         {"sniffer.exe", false, false}, // exact names only, nothing appended or stripped
     };
     for (const Case &c : cases) {

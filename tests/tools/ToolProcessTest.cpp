@@ -11,8 +11,8 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
-#include <unistd.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace tonvale;
 using namespace std::chrono_literals;
@@ -98,7 +98,8 @@ TEST_F(FakeTools, OutcomesAreDistinct)
     };
     const Case cases[] = {
         {"exits zero", script(QStringLiteral("ok"), "exit 0"), ToolResult::Outcome::Finished, 0},
-        {"exits non-zero", script(QStringLiteral("fails"), "echo 'bad input' >&2; exit 3"), ToolResult::Outcome::Finished, 3},
+        {"exits non-zero", script(QStringLiteral("fails"), "echo 'bad input' >&2; exit 3"),
+         ToolResult::Outcome::Finished, 3},
         {"missing", dir_.filePath(QStringLiteral("nothing-here")), ToolResult::Outcome::Missing, -1},
         {"empty path", QString(), ToolResult::Outcome::Missing, -1},
         {"not executable", notExecutable, ToolResult::Outcome::FailedToStart, -1},
@@ -123,8 +124,9 @@ TEST_F(FakeTools, OutcomesAreDistinct)
 TEST_F(FakeTools, NonZeroExitKeepsTheEndOfStandardError)
 {
     ToolRequest request;
-    request.program = script(QStringLiteral("noisy"),
-                             "i=0; while [ $i -lt 2000 ]; do echo \"line $i\" >&2; i=$((i+1)); done; echo 'final complaint' >&2; exit 1");
+    request.program = script(
+        QStringLiteral("noisy"),
+        "i=0; while [ $i -lt 2000 ]; do echo \"line $i\" >&2; i=$((i+1)); done; echo 'final complaint' >&2; exit 1");
     request.standardError = ToolRequest::Channel::Capture;
     const ToolResult result = ToolProcess::run(request);
     EXPECT_EQ(result.exitCode, 1);
@@ -158,7 +160,8 @@ TEST_F(FakeTools, StandardErrorArrivesInChunksWhileTheToolRuns)
     ToolRequest request;
     request.program = script(QStringLiteral("progress"),
                              "for i in 1 2 3; do printf 'time=00:00:0%s.00\\r' $i >&2;"
-                             " while [ ! -e '" + QFile::encodeName(acks) + "'$i ]; do sleep 0.01; done; done");
+                             " while [ ! -e '"
+                                 + QFile::encodeName(acks) + "'$i ]; do sleep 0.01; done; done");
     request.standardError = ToolRequest::Channel::Capture;
     request.timeLimit = 120s;
     QList<QByteArray> chunks;
@@ -176,9 +179,14 @@ TEST_F(FakeTools, ArgumentsReachTheToolUntouched)
     // No shell in between: spaces, quotes, newlines, non-ASCII and leading dashes stay
     // one argument each, and a name that is not valid UTF-8 (Latin-1 bytes, stray
     // continuation bytes) arrives byte for byte, as does a program with such a name.
-    const QStringList arguments = {QStringLiteral("-v"), QStringLiteral("a b"), QStringLiteral("it's \"quoted\""),
-                                   QStringLiteral("line\nbreak"), QStringLiteral("Grüße ☃"), QStringLiteral("$(rm -rf x)"),
-                                   QString(), FileName::fromBytes("caf\xe9 \x80\xff.mkv")};
+    const QStringList arguments = {QStringLiteral("-v"),
+                                   QStringLiteral("a b"),
+                                   QStringLiteral("it's \"quoted\""),
+                                   QStringLiteral("line\nbreak"),
+                                   QStringLiteral("Grüße ☃"),
+                                   QStringLiteral("$(rm -rf x)"),
+                                   QString(),
+                                   FileName::fromBytes("caf\xe9 \x80\xff.mkv")};
     ToolRequest request;
     request.program = script(FileName::fromBytes("args \xe9"), "for a in \"$@\"; do printf '%s\\0' \"$a\"; done");
     request.arguments = arguments;
@@ -200,7 +208,8 @@ TEST_F(FakeTools, NothingOfTheCallerLeaksIntoTheTool)
     QFile open(dir_.filePath(QStringLiteral("held")));
     ASSERT_TRUE(open.open(QIODevice::WriteOnly));
     const int held = ::dup(open.handle()); // dup clears close-on-exec
-    struct sigaction ignore {}, saved {};
+    struct sigaction ignore {
+    }, saved{};
     ignore.sa_handler = SIG_IGN;
     ::sigaction(SIGPIPE, &ignore, &saved);
     ToolRequest listing;
@@ -229,7 +238,8 @@ TEST_F(FakeTools, TimeLimitAndCancelStopTheWholeProcessGroup)
     // (a child still writing would change an output after the run judged it).
     const QString childPid = dir_.filePath(QStringLiteral("child.pid"));
     const QString toolPid = dir_.filePath(QStringLiteral("tool.pid"));
-    const QByteArray record = "echo $$ > '" + QFile::encodeName(toolPid) + "'; echo $! > '" + QFile::encodeName(childPid) + "'";
+    const QByteArray record = "echo $$ > '" + QFile::encodeName(toolPid) + "'; echo $! > '"
+        + QFile::encodeName(childPid) + "'";
     const QByteArray polite = "sleep 30 & " + record + "; wait";
     const QByteArray stubborn = "trap '' TERM; sleep 30 & " + record + "; wait; sleep 30";
     const QByteArray leaving = "sleep 30 & " + record + "; exit 0";
