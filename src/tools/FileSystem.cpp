@@ -109,22 +109,35 @@ bool removeTree(const QString &path)
 
 QStringList entryNames(const QString &directory)
 {
+    return list(directory).names;
+}
+
+Listing list(const QString &directory)
+{
     struct Closer {
         void operator()(DIR *open) const { ::closedir(open); }
     };
     const std::unique_ptr<DIR, Closer> folder(::opendir(FileName::bytes(directory).constData()));
     if (!folder)
-        return {};
+        return {{}, errno};
     QList<QByteArray> names;
-    while (const dirent *entry = ::readdir(folder.get())) {
+    int error = 0;
+    for (;;) {
+        // readdir tells an error from the end only through errno.
+        errno = 0;
+        const dirent *entry = ::readdir(folder.get());
+        if (!entry) {
+            error = errno;
+            break;
+        }
         const QByteArray name(entry->d_name);
         if (name != "." && name != "..")
             names.append(name);
     }
     std::sort(names.begin(), names.end());
-    QStringList out;
+    Listing out{{}, error};
     for (const QByteArray &name : names)
-        out.append(FileName::fromBytes(name));
+        out.names.append(FileName::fromBytes(name));
     return out;
 }
 

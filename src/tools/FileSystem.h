@@ -47,4 +47,11 @@ bool removeTree(const QString &path);
 // The names in a directory (not "." or ".."), sorted by their bytes.
 QStringList entryNames(const QString &directory);
 
+// The same, with the system's errno when the directory cannot be read.
+struct Listing {
+    QStringList names;
+    int error = 0;
+};
+Listing list(const QString &directory);
+
 } // namespace tonvale::FileSystem
