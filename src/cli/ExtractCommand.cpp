@@ -2,26 +2,22 @@
 // runner job by job; SIGINT/SIGTERM reach both through a self-pipe.
 #include "cli/ExtractCommand.h"
 
-#include "cli/ArgumentScanner.h"
 #include "cli/ContractOutput.h"
-#include "cli/ProbeCommand.h"
+#include "cli/ExtractRequest.h"
+#include "cli/ProgressLine.h"
 #include "extract/ExtractionRunner.h"
 #include "extract/IntakePipeline.h"
-#include "extract/JobsAtOnce.h"
-#include "extract/TrackSelection.h"
 #include "probe/ProbeJson.h"
 #include "tools/FileName.h"
 #include "tools/FileSystem.h"
 
 #include <QEventLoop>
 #include <QSocketNotifier>
-#include <QThread>
 
 #include <boost/json.hpp>
 
 #include <atomic>
 #include <cerrno>
-#include <cmath>
 #include <csignal>
 #include <fcntl.h>
 #include <iostream>
@@ -67,45 +63,6 @@ void say(const QString &message)
     std::cerr << "tonvale-cli extract: " << FileName::bytes(message).toStdString() << '\n' << std::flush;
 }
 
-int usageError(const QString &message)
-{
-    std::cerr << "tonvale-cli extract: " << FileName::bytes(message).toStdString() << "\n\n"
-              << ExtractCommand::usage().toStdString() << std::flush;
-    return 2;
-}
-
-// The run's progress on stderr: one line rewritten in place on a terminal, one line
-// per whole percent otherwise (a log should not get a line per converter report).
-class ProgressLine {
-public:
-    ProgressLine() : terminal_(::isatty(STDERR_FILENO) == 1) {}
-
-    void show(double value)
-    {
-        const int percent = int(std::floor(std::clamp(value, 0.0, 100.0)));
-        if (percent == shown_)
-            return;
-        shown_ = percent;
-        if (terminal_)
-            std::cerr << "\rExtracting audio: " << percent << "%" << std::flush;
-        else
-            std::cerr << "Extracting audio: " << percent << "%\n" << std::flush;
-    }
-
-    // Ends the rewritten line so that a message starts on a line of its own.
-    void close()
-    {
-        if (terminal_ && shown_ >= 0) {
-            std::cerr << '\n' << std::flush;
-            shown_ = -1; // shown again on the next line
-        }
-    }
-
-private:
-    bool terminal_;
-    int shown_ = -1;
-};
-
 // Runs on a probe worker after each of its files. Every probe after a worker's first
 // runs at a lower priority, so that on a busy machine the converter, which started
 // as soon as the first file was in, keeps its processor; the probes of the first
@@ -120,111 +77,8 @@ void yieldToConverter(ProbeBatch::Result &)
         ::setpriority(PRIO_PROCESS, 0, probeNice);
 }
 
-// What the command line asked for, once read and checked.
-struct Request {
-    QStringList files;      // each FILE as given, for messages
-    QStringList paths;      // the same made absolute
-    QString folderArgument; // FOLDER as given
-    QString folder;         // FOLDER made absolute
-    bool forceMP3 = false;
-    bool replace = false;
-    bool dryRun = false;
-    bool singlePass = false;
-    bool nameLanguage = false;
-    TrackSelection selection;
-    QStringList selectionArguments; // the --track and --language options as given, for messages
-    std::optional<int> jobsAtOnce;  // automatic when not given
-    std::chrono::milliseconds probeTimeLimit = FileProbe::defaultTimeLimit;
-
-    IntakePipeline::Options intakeOptions() const
-    {
-        IntakePipeline::Options options;
-        options.timeLimit = probeTimeLimit;
-        options.jobs = IntakePipeline::JobPlan{folder, ExtractionJob::Style{forceMP3, singlePass, nameLanguage},
-                                               selection};
-        return options;
-    }
-
-    int converterCount() const
-    {
-        return jobsAtOnce.value_or(JobsAtOnce::automatic(forceMP3, paths, folder, QThread::idealThreadCount()));
-    }
-};
-
-// The arguments as a request, or the exit status when they are a usage error or --help.
-std::variant<Request, int> readArguments(const QStringList &arguments)
-{
-    Request request;
-    ArgumentScanner scanner(arguments);
-    while (const std::optional<QString> option = scanner.nextOption()) {
-        if (ArgumentScanner::isHelp(*option)) {
-            ContractOutput::writeLine(ExtractCommand::usage().trimmed().toStdString());
-            return 0;
-        } else if (*option == QStringLiteral("-o") || *option == QStringLiteral("--output")) {
-            const std::optional<QString> value = scanner.takeValue();
-            if (!value || value->isEmpty())
-                return usageError(QStringLiteral("%1 needs a FOLDER").arg(*option));
-            if (!request.folderArgument.isEmpty())
-                return usageError(QStringLiteral("only one output FOLDER can be given"));
-            request.folderArgument = *value;
-        } else if (*option == QStringLiteral("--mp3")) {
-            request.forceMP3 = true;
-        } else if (*option == QStringLiteral("--replace")) {
-            request.replace = true;
-        } else if (*option == QStringLiteral("--dry-run")) {
-            request.dryRun = true;
-        } else if (*option == QStringLiteral("--single-pass")) {
-            request.singlePass = true;
-        } else if (*option == QStringLiteral("--name-language")) {
-            request.nameLanguage = true;
-        } else if (*option == QStringLiteral("--track") || *option == QStringLiteral("--language")) {
-            const std::optional<QString> value = scanner.takeValue();
-            const bool numbers = *option == QStringLiteral("--track");
-            const auto list = value ? ArgumentScanner::commaList(*value) : std::nullopt;
-            if (!list)
-                return usageError(QStringLiteral("%1 needs a comma-separated LIST").arg(*option));
-            for (const QString &item : *list) {
-                if (!numbers) {
-                    request.selection.languages.append(item);
-                } else if (const auto number = ArgumentScanner::positiveCount(item)) {
-                    request.selection.numbers.append(*number);
-                } else {
-                    return usageError(
-                        QStringLiteral("--track takes track numbers of at least 1, not \"%1\"").arg(item));
-                }
-            }
-            request.selectionArguments << *option << *value;
-        } else if (*option == QStringLiteral("-j") || *option == QStringLiteral("--jobs")) {
-            const std::optional<QString> value = scanner.takeValue();
-            const auto count = value ? ArgumentScanner::positiveCount(*value) : std::nullopt;
-            if (!count)
-                return usageError(QStringLiteral("%1 needs a whole number of at least 1").arg(*option));
-            request.jobsAtOnce = count;
-        } else if (*option == QStringLiteral("--time-limit")) {
-            const std::optional<QString> value = scanner.takeValue();
-            const auto limit = value ? ArgumentScanner::timeLimit(*value) : std::nullopt;
-            if (!limit)
-                return usageError(QStringLiteral("--time-limit needs a number of seconds above 0"));
-            request.probeTimeLimit = *limit;
-        } else {
-            return usageError(QStringLiteral("unknown option %1").arg(*option));
-        }
-    }
-    request.files = scanner.files();
-    if (request.folderArgument.isEmpty())
-        return usageError(QStringLiteral("no output FOLDER given (-o FOLDER)"));
-    if (request.files.isEmpty())
-        return usageError(QStringLiteral("no FILE given"));
-    // Absolute first, as for probe: the converter then never reads a name as an
-    // option or a protocol.
-    request.folder = ProbeCommand::absolutePath(request.folderArgument);
-    for (const QString &file : std::as_const(request.files))
-        request.paths.append(ProbeCommand::absolutePath(file));
-    return request;
-}
-
 // FOLDER must not exist unless --replace, and its parent must; exit 2 otherwise.
-std::optional<int> checkFolder(const Request &request)
+std::optional<int> checkFolder(const ExtractRequest &request)
 {
     if (FileSystem::linkStatus(request.folder).entry && !request.replace) {
         say(QStringLiteral("%1 already exists; nothing was changed (--replace removes it first)")
@@ -240,7 +94,7 @@ std::optional<int> checkFolder(const Request &request)
 
 // Names a file that gives no job and says why; whether it counts as refused (a file
 // left without a track by --track or --language counts too: the user asked for one).
-bool explainNoJob(const Request &request, const IntakePipeline::File &file)
+bool explainNoJob(const ExtractRequest &request, const IntakePipeline::File &file)
 {
     const QString &given = request.files[file.index];
     if (!file.taken()) {
@@ -257,7 +111,7 @@ bool explainNoJob(const Request &request, const IntakePipeline::File &file)
 }
 
 // --dry-run: the whole intake first, then one line per job.
-int printDryRun(const Request &request)
+int printDryRun(const ExtractRequest &request)
 {
     bool refused = false;
     QList<IntakePipeline::File> taken;
@@ -289,7 +143,7 @@ int printDryRun(const Request &request)
 // later ones are still being probed. Each FILE owns an equal slice of the bar.
 class StreamingExtraction {
 public:
-    explicit StreamingExtraction(const Request &request) : request_(request)
+    explicit StreamingExtraction(const ExtractRequest &request) : request_(request)
     {
         QObject::connect(&runner_, &ExtractionRunner::progressChanged, &loop_,
                          [this](double value) { progress_.show(value); });
@@ -402,7 +256,7 @@ private:
         return interruptedExit;
     }
 
-    const Request &request_;
+    const ExtractRequest &request_;
     // The runner outlives the intake, which hands it jobs until it is gone.
     ExtractionRunner runner_;
     IntakePipeline intake_;
@@ -458,10 +312,10 @@ QString ExtractCommand::usage()
 
 int ExtractCommand::run(const QStringList &arguments)
 {
-    const std::variant<Request, int> read = readArguments(arguments);
+    const std::variant<ExtractRequest, int> read = ExtractRequest::read(arguments);
     if (const int *status = std::get_if<int>(&read))
         return *status;
-    const Request &request = std::get<Request>(read);
+    const ExtractRequest &request = std::get<ExtractRequest>(read);
     if (const std::optional<int> status = checkFolder(request))
         return *status;
     catchInterrupts();

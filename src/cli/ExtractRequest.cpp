@@ -1,0 +1,113 @@
+// Reads and checks the extract verb's options.
+#include "cli/ExtractRequest.h"
+
+#include "cli/ArgumentScanner.h"
+#include "cli/ContractOutput.h"
+#include "cli/ExtractCommand.h"
+#include "cli/ProbeCommand.h"
+#include "extract/JobsAtOnce.h"
+#include "tools/FileName.h"
+
+#include <QThread>
+
+#include <iostream>
+
+namespace tonvale {
+
+namespace {
+
+int usageError(const QString &message)
+{
+    std::cerr << "tonvale-cli extract: " << FileName::bytes(message).toStdString() << "\n\n"
+              << ExtractCommand::usage().toStdString() << std::flush;
+    return 2;
+}
+
+} // namespace
+
+std::variant<ExtractRequest, int> ExtractRequest::read(const QStringList &arguments)
+{
+    ExtractRequest request;
+    ArgumentScanner scanner(arguments);
+    while (const std::optional<QString> option = scanner.nextOption()) {
+        if (ArgumentScanner::isHelp(*option)) {
+            ContractOutput::writeLine(ExtractCommand::usage().trimmed().toStdString());
+            return 0;
+        } else if (*option == QStringLiteral("-o") || *option == QStringLiteral("--output")) {
+            const std::optional<QString> value = scanner.takeValue();
+            if (!value || value->isEmpty())
+                return usageError(QStringLiteral("%1 needs a FOLDER").arg(*option));
+            if (!request.folderArgument.isEmpty())
+                return usageError(QStringLiteral("only one output FOLDER can be given"));
+            request.folderArgument = *value;
+        } else if (*option == QStringLiteral("--mp3")) {
+            request.forceMP3 = true;
+        } else if (*option == QStringLiteral("--replace")) {
+            request.replace = true;
+        } else if (*option == QStringLiteral("--dry-run")) {
+            request.dryRun = true;
+        } else if (*option == QStringLiteral("--single-pass")) {
+            request.singlePass = true;
+        } else if (*option == QStringLiteral("--name-language")) {
+            request.nameLanguage = true;
+        } else if (*option == QStringLiteral("--track") || *option == QStringLiteral("--language")) {
+            const std::optional<QString> value = scanner.takeValue();
+            const bool numbers = *option == QStringLiteral("--track");
+            const auto list = value ? ArgumentScanner::commaList(*value) : std::nullopt;
+            if (!list)
+                return usageError(QStringLiteral("%1 needs a comma-separated LIST").arg(*option));
+            for (const QString &item : *list) {
+                if (!numbers) {
+                    request.selection.languages.append(item);
+                } else if (const auto number = ArgumentScanner::positiveCount(item)) {
+                    request.selection.numbers.append(*number);
+                } else {
+                    return usageError(
+                        QStringLiteral("--track takes track numbers of at least 1, not \"%1\"").arg(item));
+                }
+            }
+            request.selectionArguments << *option << *value;
+        } else if (*option == QStringLiteral("-j") || *option == QStringLiteral("--jobs")) {
+            const std::optional<QString> value = scanner.takeValue();
+            const auto count = value ? ArgumentScanner::positiveCount(*value) : std::nullopt;
+            if (!count)
+                return usageError(QStringLiteral("%1 needs a whole number of at least 1").arg(*option));
+            request.jobsAtOnce = count;
+        } else if (*option == QStringLiteral("--time-limit")) {
+            const std::optional<QString> value = scanner.takeValue();
+            const auto limit = value ? ArgumentScanner::timeLimit(*value) : std::nullopt;
+            if (!limit)
+                return usageError(QStringLiteral("--time-limit needs a number of seconds above 0"));
+            request.probeTimeLimit = *limit;
+        } else {
+            return usageError(QStringLiteral("unknown option %1").arg(*option));
+        }
+    }
+    request.files = scanner.files();
+    if (request.folderArgument.isEmpty())
+        return usageError(QStringLiteral("no output FOLDER given (-o FOLDER)"));
+    if (request.files.isEmpty())
+        return usageError(QStringLiteral("no FILE given"));
+    // Absolute first, as for probe: the converter then never reads a name as an
+    // option or a protocol.
+    request.folder = ProbeCommand::absolutePath(request.folderArgument);
+    for (const QString &file : std::as_const(request.files))
+        request.paths.append(ProbeCommand::absolutePath(file));
+    return request;
+}
+
+IntakePipeline::Options ExtractRequest::intakeOptions() const
+{
+    IntakePipeline::Options options;
+    options.timeLimit = probeTimeLimit;
+    options.jobs
+        = IntakePipeline::JobPlan{folder, ExtractionJob::Style{forceMP3, singlePass, nameLanguage}, selection};
+    return options;
+}
+
+int ExtractRequest::converterCount() const
+{
+    return jobsAtOnce.value_or(JobsAtOnce::automatic(forceMP3, paths, folder, QThread::idealThreadCount()));
+}
+
+} // namespace tonvale
