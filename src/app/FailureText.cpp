@@ -45,6 +45,10 @@ QString FailureText::of(const ExtractionFailure &failure)
         return tr("Could not remove \"%1\".").arg(subject);
     case Kind::CouldNotRemoveFolder:
         return tr("Could not remove the folder \"%1\" with everything in it.").arg(subject);
+    case Kind::CouldNotSetAside:
+        return tr("\"%1\" could not be moved aside to be replaced (%2); nothing was changed.").arg(subject, detail);
+    case Kind::CouldNotPutBack:
+        return tr("The replaced \"%1\" could not be put back; it is kept as \"%2\".").arg(subject, detail);
     }
     return {};
 }

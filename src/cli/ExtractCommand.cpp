@@ -7,6 +7,7 @@
 #include "cli/ProgressLine.h"
 #include "extract/ExtractionRunner.h"
 #include "extract/IntakePipeline.h"
+#include "extract/OutputFolder.h"
 #include "probe/ProbeJson.h"
 #include "tools/FileName.h"
 #include "tools/FileSystem.h"
@@ -222,6 +223,7 @@ private:
         }
         for (const QString &written : report.writtenFiles)
             ContractOutput::writeLine(FileName::bytes(written).toStdString());
+        const bool oldFolderStays = !disposeOfReplaced(report);
         for (const auto &failed : report.failedJobs) {
             say(QStringLiteral("failed %1: %2").arg(failed.filePath, failed.reason()));
             for (const QString &line : failed.lastErrorLines)
@@ -229,7 +231,28 @@ private:
             std::cerr << std::flush;
             sayNotWritten(failed);
         }
-        return refused_ || !report.succeeded() ? 1 : 0;
+        return refused_ || oldFolderStays || !report.succeeded() ? 1 : 0;
+    }
+
+    // --replace means remove: once the new folder holds a file, the old one, set
+    // aside until now, is deleted (there is no Trash on a server). When nothing was
+    // written, the runner has already put it back. False when it could not be deleted.
+    bool disposeOfReplaced(const ExtractionReport &report) const
+    {
+        if (!report.replaced)
+            return true;
+        using Fate = ExtractionReport::Replaced::Fate;
+        if (report.replaced->fate == Fate::PutBack) {
+            say(QStringLiteral("%1: the old folder was kept, nothing was written").arg(request_.folderArgument));
+            return true;
+        }
+        if (OutputFolder::remove(report.replaced->setAsidePath)) {
+            say(QStringLiteral("%1: the old folder could not be deleted; it is kept as %2")
+                    .arg(request_.folderArgument, report.replaced->setAsidePath));
+            return false;
+        }
+        say(QStringLiteral("%1: the old folder was deleted").arg(request_.folderArgument));
+        return true;
     }
 
     // Below a failure's own lines, which scripts read as they are: none of the file's
@@ -251,6 +274,8 @@ private:
             say(QStringLiteral("interrupted; the converter was stopped and %1 removed").arg(request_.folderArgument));
         else
             say(QStringLiteral("interrupted; nothing was extracted"));
+        if (report.replaced && report.replaced->fate == ExtractionReport::Replaced::Fate::PutBack)
+            say(QStringLiteral("%1: the old folder was kept, nothing was written").arg(request_.folderArgument));
         for (const auto &failed : report.failedJobs)
             say(failed.reason());
         return interruptedExit;
@@ -284,8 +309,11 @@ QString ExtractCommand::usage()
                           "  one per line, on stdout; progress and messages go to stderr.\n"
                           "  -o, --output FOLDER  the folder to create\n"
                           "  --mp3                encode every track to MP3 instead of copying it\n"
-                          "  --replace            remove an existing FOLDER first (without it, an existing\n"
-                          "                       FOLDER is an error and nothing is touched)\n"
+                          "  --replace            replace an existing FOLDER: it is moved aside to\n"
+                          "                       \".<name>.replaced-<random>\" beside it, deleted once a file\n"
+                          "                       is written, and put back after an interrupt or when nothing\n"
+                          "                       was written (without --replace, an existing FOLDER is an\n"
+                          "                       error and nothing is touched)\n"
                           "  --dry-run            print one line of JSON per job, {\"file\", \"arguments\"}\n"
                           "                       with the exact converter arguments; create nothing\n"
                           "  -j, --jobs N         run up to N converters at once, one per FILE (default:\n"

@@ -100,8 +100,7 @@ IntakePipeline::Options ExtractRequest::intakeOptions() const
 {
     IntakePipeline::Options options;
     options.timeLimit = probeTimeLimit;
-    options.jobs
-        = IntakePipeline::JobPlan{folder, ExtractionJob::Style{forceMP3, singlePass, nameLanguage}, selection};
+    options.jobs = IntakePipeline::JobPlan{folder, ExtractionJob::Style{forceMP3, singlePass, nameLanguage}, selection};
     return options;
 }
 

@@ -44,6 +44,11 @@ QString ExtractionFailure::text() const
         return QStringLiteral("Could not remove \"%1\".").arg(subject);
     case Kind::CouldNotRemoveFolder:
         return QStringLiteral("Could not remove the folder \"%1\" with everything in it.").arg(subject);
+    case Kind::CouldNotSetAside:
+        return QStringLiteral("\"%1\" could not be moved aside to be replaced (%2); nothing was changed.")
+            .arg(subject, detail);
+    case Kind::CouldNotPutBack:
+        return QStringLiteral("The replaced \"%1\" could not be put back; it is kept as \"%2\".").arg(subject, detail);
     }
     return {};
 }

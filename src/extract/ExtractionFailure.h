@@ -28,6 +28,8 @@ struct ExtractionFailure {
         CouldNotCreate,       // subject: the output folder
         CouldNotRemove,       // subject: a file or link
         CouldNotRemoveFolder, // subject: a folder
+        CouldNotSetAside,     // subject: the folder to replace; detail: the system's reason
+        CouldNotPutBack,      // subject: the replaced folder's place; detail: where it is now
     };
 
     Kind kind = Kind::ExitStatus;

@@ -27,11 +27,22 @@ struct ExtractionReport {
         QString reason() const { return failure.text(); }
     };
 
+    // The item a replacing run found at the folder's place, and what became of it. The
+    // runner puts it back when the run is cancelled or writes nothing; otherwise it
+    // stays set aside under a hidden name beside the folder until the front end
+    // deletes it or moves it to the Trash.
+    struct Replaced {
+        enum class Fate { SetAside, PutBack, Deleted, MovedToTrash };
+        QString setAsidePath; // ".<name>.replaced-<random>" beside the folder
+        Fate fate = Fate::SetAside;
+    };
+
     QString outputFolder;
     bool cancelled = false;                      // the user cancelled; the output folder was removed
     std::optional<ExtractionFailure> setupError; // the run stopped before any job (no converter, folder not made)
     QStringList writtenFiles;    // full paths of the outputs of jobs that succeeded, in job and track order
     QList<FailedJob> failedJobs; // in job order; none of a failed job's tracks counts as written
+    std::optional<Replaced> replaced;
 
     // True when the run was not cancelled, started, and every job succeeded.
     bool succeeded() const;

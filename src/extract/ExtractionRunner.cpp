@@ -346,6 +346,26 @@ void endCancelled(ExtractionReport &report, bool folderMade)
         report.failedJobs.append({report.outputFolder, *error, {}});
 }
 
+// A replaced folder comes back when nothing of the new run stays: after a cancel (the
+// new folder is already gone), or when no file was written (the new folder goes now).
+// Otherwise it waits, set aside, for the front end to dispose of it.
+void settleReplaced(ExtractionReport &report, const QString &setAside)
+{
+    if (setAside.isEmpty())
+        return;
+    report.replaced = ExtractionReport::Replaced{setAside};
+    if (!report.cancelled && !report.writtenFiles.isEmpty())
+        return;
+    if (!report.cancelled) {
+        if (const auto error = OutputFolder::remove(report.outputFolder))
+            report.failedJobs.append({report.outputFolder, *error, {}});
+    }
+    if (const auto error = OutputFolder::putBack(setAside, report.outputFolder))
+        report.failedJobs.append({report.outputFolder, *error, {}});
+    else
+        report.replaced->fate = ExtractionReport::Replaced::Fate::PutBack;
+}
+
 } // namespace
 
 void ExtractionRunner::waitForWork()
@@ -378,9 +398,12 @@ ExtractionReport ExtractionRunner::run(const QString &outputFolder, bool replace
         endCancelled(report, false);
         return report;
     }
-    if (const auto error = OutputFolder::prepare(outputFolder, replaceExisting)) {
+    const OutputFolder::Preparation prepared = OutputFolder::prepare(outputFolder, replaceExisting);
+    if (prepared.failure) {
         closeQueue();
-        report.setupError = error;
+        report.setupError = prepared.failure;
+        if (!prepared.setAside.isEmpty())
+            report.replaced = ExtractionReport::Replaced{prepared.setAside};
         return report;
     }
     postProgress(0);
@@ -397,6 +420,7 @@ ExtractionReport ExtractionRunner::run(const QString &outputFolder, bool replace
         endCancelled(report, true);
     else
         postProgress(100);
+    settleReplaced(report, prepared.setAside);
     return report;
 }
 

@@ -4,7 +4,14 @@
 
 #include "tools/FileSystem.h"
 
+#include "tools/FileName.h"
+
 #include <QDir>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <stdio.h>
 
 namespace tonvale {
 
@@ -35,6 +42,44 @@ bool isInside(const QString &candidate, const QString &folder)
         || candidate.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
 }
 
+// One rename that never replaces what is at `to`: the item keeps its inode, contents
+// and modes, and nothing that appeared at `to` meanwhile is lost. Returns errno, or 0.
+int renameWithoutReplacing(const QString &from, const QString &to)
+{
+    const QByteArray source = FileName::bytes(from);
+    const QByteArray target = FileName::bytes(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    // A file system without the no-replace flag: check, then rename.
+    if (errno != EINVAL)
+        return errno;
+    if (FileSystem::linkStatus(to).entry)
+        return EEXIST;
+    return ::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
+}
+
+struct Moved {
+    QString path; // "" when the item could not be moved
+    int error = 0;
+};
+
+// ".<name>.replaced-<random>" beside the item; a name already taken is tried again.
+Moved setAside(const QString &absolute)
+{
+    const QString parent = FileSystem::parentOf(absolute);
+    const QString name = absolute.section(QLatin1Char('/'), -1);
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 8 && error == EEXIST; ++attempt) {
+        const QString random = QString::number(QRandomGenerator::system()->generate64() & 0xffffffffffULL, 36);
+        const QString target = (parent == QStringLiteral("/") ? parent : parent + QLatin1Char('/'))
+            + QStringLiteral(".%1.replaced-%2").arg(name, random);
+        error = renameWithoutReplacing(absolute, target);
+        if (error == 0)
+            return {target, 0};
+    }
+    return {QString(), error};
+}
+
 } // namespace
 
 std::optional<ExtractionFailure> OutputFolder::remove(const QString &path)
@@ -53,27 +98,43 @@ std::optional<ExtractionFailure> OutputFolder::remove(const QString &path)
     return ExtractionFailure{ExtractionFailure::Kind::CouldNotRemoveFolder, path};
 }
 
-std::optional<ExtractionFailure> OutputFolder::prepare(const QString &path, bool replaceExisting)
+OutputFolder::Preparation OutputFolder::prepare(const QString &path, bool replaceExisting)
 {
+    using Kind = ExtractionFailure::Kind;
     if (path.isEmpty())
-        return ExtractionFailure{ExtractionFailure::Kind::NoFolderGiven};
+        return {ExtractionFailure{Kind::NoFolderGiven}};
     const QString absolute = QDir::cleanPath(FileSystem::absolute(path));
     if (absolute == QStringLiteral("/"))
-        return ExtractionFailure{ExtractionFailure::Kind::RootFolder};
+        return {ExtractionFailure{Kind::RootFolder}};
 
     const QString parent = FileSystem::parentOf(absolute);
     if (!FileSystem::isDirectory(parent))
-        return ExtractionFailure{ExtractionFailure::Kind::ParentMissing, parent};
+        return {ExtractionFailure{Kind::ParentMissing, parent}};
 
+    Preparation prepared;
     if (FileSystem::linkStatus(absolute).entry) {
         if (!replaceExisting)
-            return ExtractionFailure{ExtractionFailure::Kind::AlreadyExists, absolute};
-        if (const auto error = remove(absolute))
-            return error;
+            return {ExtractionFailure{Kind::AlreadyExists, absolute}};
+        const Moved moved = setAside(absolute);
+        if (moved.path.isEmpty())
+            return {ExtractionFailure{Kind::CouldNotSetAside, absolute, qt_error_string(moved.error)}};
+        prepared.setAside = moved.path;
     }
-    if (!FileSystem::makeDirectory(absolute))
-        return ExtractionFailure{ExtractionFailure::Kind::CouldNotCreate, absolute};
-    return std::nullopt;
+    if (!FileSystem::makeDirectory(absolute)) {
+        prepared.failure = ExtractionFailure{Kind::CouldNotCreate, absolute};
+        // Back in its place, nothing is set aside any more.
+        if (!prepared.setAside.isEmpty() && !putBack(prepared.setAside, absolute))
+            prepared.setAside.clear();
+    }
+    return prepared;
+}
+
+std::optional<ExtractionFailure> OutputFolder::putBack(const QString &setAside, const QString &path)
+{
+    const QString absolute = QDir::cleanPath(FileSystem::absolute(path));
+    if (renameWithoutReplacing(setAside, absolute) == 0)
+        return std::nullopt;
+    return ExtractionFailure{ExtractionFailure::Kind::CouldNotPutBack, absolute, setAside};
 }
 
 std::optional<QString> OutputFolder::inputInside(const QString &path, const QStringList &inputPaths)

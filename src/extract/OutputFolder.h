@@ -1,5 +1,7 @@
 // Making a fresh output folder for a run, and removing it after a cancel, without
-// ever reaching through a symbolic link into files that are not the run's own.
+// ever reaching through a symbolic link into files that are not the run's own. An
+// item being replaced is only moved aside until the run has written something, so a
+// cancel, a run that writes nothing or a killed process never loses it.
 #pragma once
 
 #include "extract/ExtractionFailure.h"
@@ -15,12 +17,23 @@ class OutputFolder {
 public:
     OutputFolder() = delete;
 
+    struct Preparation {
+        std::optional<ExtractionFailure> failure; // nothing on success
+        // Where the item that was at the folder's place now is ("" when there was none).
+        QString setAside{};
+    };
+
     // Makes `path` an empty folder of its own. Whatever exists at `path` (a folder
-    // with everything in it, a file, or a symbolic link, of which only the link
-    // goes) is removed first when `replaceExisting` is true; when it is false an
-    // existing item is an error and nothing is touched. The parent must exist; it is
-    // never created. Returns nothing on success, else what failed.
-    static std::optional<ExtractionFailure> prepare(const QString &path, bool replaceExisting);
+    // with everything in it, a file, or a symbolic link) is first moved aside, by one
+    // rename within the same parent, to the hidden name ".<name>.replaced-<random>"
+    // when `replaceExisting` is true; when it is false an existing item is an error
+    // and nothing is touched. The parent must exist; it is never created. When the
+    // folder cannot be made after all, the item is put back before returning.
+    static Preparation prepare(const QString &path, bool replaceExisting);
+
+    // Puts an item moved aside by prepare() back at `path`, where nothing may be any
+    // more (the new folder is removed first). Returns nothing on success.
+    static std::optional<ExtractionFailure> putBack(const QString &setAside, const QString &path);
 
     // Removes the item at `path`: a folder with everything in it (links inside are
     // removed, never followed), a file, or only the link when `path` is one.

@@ -7,6 +7,7 @@
 #include "tools/FileSystem.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -679,4 +680,154 @@ TEST_F(ExtractCommand, NamesThatAreNotUtf8AreCarriedByteForByte)
     EXPECT_TRUE(line.value(QStringLiteral("taken")).toBool());
     const QJsonObject row = line.value(QStringLiteral("row")).toObject();
     EXPECT_EQ(row.value(QStringLiteral("fileName")).toString(), QStringLiteral("caf\uFFFD latin1.mkv"));
+}
+
+namespace {
+
+// An old extraction to be replaced: files in a subfolder, one of them read-only.
+void makeOldExtraction(const QString &folder)
+{
+    EXPECT_TRUE(QDir().mkpath(folder + QStringLiteral("/Season 1")));
+    for (const char *name : {"Trip 1.aac", "Season 1/Ep 1 1.ac3"}) {
+        QFile file(folder + QLatin1Char('/') + QString::fromUtf8(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("last week's ") + name);
+    }
+    QFile::setPermissions(folder + QStringLiteral("/Trip 1.aac"), QFile::ReadOwner | QFile::ReadGroup);
+}
+
+// Each entry's relative path with its mode and bytes, to compare before and after.
+
+QStringList snapshotOf(const QString &folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<folder>");
+        entries.append(QStringLiteral("%1 %2 %3")
+                           .arg(path.mid(folder.size()), QString::number(QFile::permissions(path).toInt(), 16),
+                                QString::fromUtf8(bytes)));
+    }
+    entries.sort();
+    return entries;
+}
+
+QStringList setAsideBeside(const QString &folder)
+{
+    const QFileInfo info(folder);
+    return QDir(info.path())
+        .entryList({QLatin1Char('.') + info.fileName() + QStringLiteral(".replaced-*")},
+                   QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+TEST_F(ExtractCommand, ReplacingKeepsTheOldFolderUntilAFileIsWritten)
+{
+    makeOldExtraction(out());
+    const QStringList before = snapshotOf(out());
+    ASSERT_EQ(before.size(), 3);
+    const QString input = fixture(QStringLiteral("ac3.mkv"));
+    {
+        SCOPED_TRACE("every file fails: the old folder is back as it was");
+        FakeResources resources;
+        resources.script(QStringLiteral("creator"), "echo 'no space left' >&2\nexit 1");
+        const CliRun run = runCli({QStringLiteral("--replace"), QStringLiteral("-o"), out(), input},
+                                  resources.environment());
+        EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("the old folder was kept, nothing was written")));
+        EXPECT_EQ(snapshotOf(out()), before);
+        EXPECT_TRUE(setAsideBeside(out()).isEmpty());
+    }
+    {
+        SCOPED_TRACE("interrupted mid-run: the new folder goes, the old one is back");
+        for (const int signal : {SIGINT, SIGTERM}) {
+            FakeResources resources;
+            const QString pidFile = dir_.filePath(QStringLiteral("converter.pid"));
+            QFile::remove(pidFile);
+            resources.script(QStringLiteral("creator"),
+                             "echo $$ > " + quoted(pidFile) + "\nexec " + quoted(realFfmpeg()) + " -re \"$@\"");
+            QProcess process;
+            startCli(process,
+                     {QStringLiteral("--replace"), QStringLiteral("-o"), out(), fixture(QStringLiteral("long.mkv"))},
+                     resources.environment());
+            QElapsedTimer waited;
+            waited.start();
+            while (!QFile::exists(pidFile) && waited.elapsed() < 60000)
+                QThread::msleep(20);
+            ASSERT_TRUE(QFile::exists(pidFile));
+            EXPECT_EQ(setAsideBeside(out()).size(), 1);
+            ::kill(pid_t(process.processId()), signal);
+            const CliRun run = finish(process);
+            EXPECT_EQ(run.exitCode, 130) << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains(QStringLiteral("the old folder was kept, nothing was written")));
+            EXPECT_EQ(snapshotOf(out()), before);
+            EXPECT_TRUE(setAsideBeside(out()).isEmpty());
+        }
+    }
+    {
+        SCOPED_TRACE("a file is written: only the new content, nothing hidden beside it");
+        const CliRun run = runCli({QStringLiteral("--replace"), QStringLiteral("-o"), out(), input});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("the old folder was deleted")));
+        EXPECT_EQ(QDir(out()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("ac3 1.ac3")});
+        EXPECT_TRUE(setAsideBeside(out()).isEmpty());
+    }
+}
+
+TEST_F(ExtractCommand, AKilledReplacingRunLeavesTheOldFolderBesideTheNewOne)
+{
+    makeOldExtraction(out());
+    const QStringList before = snapshotOf(out());
+    FakeResources resources;
+    const QString pidFile = dir_.filePath(QStringLiteral("converter.pid"));
+    resources.script(QStringLiteral("creator"),
+                     "echo $$ > " + quoted(pidFile) + "\nexec " + quoted(realFfmpeg()) + " -re \"$@\"");
+    QProcess process;
+    startCli(process, {QStringLiteral("--replace"), QStringLiteral("-o"), out(), fixture(QStringLiteral("long.mkv"))},
+             resources.environment());
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(pidFile) && waited.elapsed() < 60000)
+        QThread::msleep(20);
+    ASSERT_TRUE(QFile::exists(pidFile));
+    ::kill(pid_t(process.processId()), SIGKILL);
+    finish(process);
+
+    const QStringList aside = setAsideBeside(out());
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(snapshotOf(QFileInfo(out()).path() + QLatin1Char('/') + aside.front()), before);
+}
+
+TEST_F(ExtractCommand, AFolderThatCannotBeMovedAsideIsNamedAndLeftAlone)
+{
+    const QString parent = dir_.filePath(QStringLiteral("locked"));
+    const QString folder = parent + QStringLiteral("/out");
+    makeOldExtraction(folder);
+    const QStringList before = snapshotOf(folder);
+    ASSERT_TRUE(QFile::setPermissions(parent, QFile::ReadOwner | QFile::ExeOwner));
+    const auto unlock = qScopeGuard(
+        [&] { QFile::setPermissions(parent, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+
+    // Run without the capabilities that let root write into a read-only folder.
+    QStringList command = obeyingPermissions() + QStringList{QStringLiteral(TONVALE_TEST_CLI),
+                                                             QStringLiteral("extract"),
+                                                             QStringLiteral("--replace"),
+                                                             QStringLiteral("-o"),
+                                                             folder,
+                                                             fixture(QStringLiteral("ac3.mkv"))};
+    QProcess process;
+    process.setProgram(command.takeFirst());
+    process.setArguments(command);
+    process.start();
+    ASSERT_TRUE(process.waitForStarted());
+    const CliRun run = finish(process);
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("\"%1\" could not be moved aside to be replaced").arg(folder)))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_EQ(snapshotOf(folder), before);
 }

@@ -195,7 +195,7 @@ TEST_F(ExtractionRunnerStreamingTest, CancelWhileWaitingForAJob)
         EXPECT_FALSE(QFile::exists(converted));
     }
     {
-        SCOPED_TRACE("after a job: the folder with its output goes");
+        SCOPED_TRACE("after a job: the new folder with its output goes, and the one it replaced comes back");
         StreamingRun run;
         ASSERT_TRUE(run.runner.startStreaming(out(), true, {job.filePath}, 2));
         ASSERT_TRUE(run.runner.addJob(job, 0));
@@ -210,7 +210,11 @@ TEST_F(ExtractionRunnerStreamingTest, CancelWhileWaitingForAJob)
         EXPECT_LT(cancelling.elapsed(), 10000);
         EXPECT_TRUE(run.report->cancelled);
         EXPECT_TRUE(run.report->writtenFiles.isEmpty());
-        EXPECT_FALSE(QFileInfo::exists(out()));
+        EXPECT_TRUE(QFile::exists(out() + QStringLiteral("/keep.txt")));
+        EXPECT_FALSE(QFile::exists(out() + QStringLiteral("/ac3 1.ac3")));
+        ASSERT_TRUE(run.report->replaced.has_value());
+        EXPECT_EQ(run.report->replaced->fate, ExtractionReport::Replaced::Fate::PutBack);
+        EXPECT_FALSE(QFileInfo::exists(run.report->replaced->setAsidePath));
         expectOneBar(run.progress);
         EXPECT_LE(run.progress.last(), 50.0);
     }

@@ -284,6 +284,51 @@ TEST_F(ExtractionRunnerTest, SetupErrorsTouchNothing)
     }
 }
 
+TEST_F(ExtractionRunnerTest, ReplacedFolderComesBackUnlessSomethingWasWritten)
+{
+    const QList<ExtractionJob> jobs = jobsFor(
+        {source(QStringLiteral("ac3.mkv"), {QStringLiteral("0")}, {QStringLiteral("ac3")})}, out(), false);
+    auto makeOldFolder = [&] {
+        ASSERT_TRUE(QDir().mkpath(out() + QStringLiteral("/old/inner")));
+        QFile keep(out() + QStringLiteral("/old/inner/keep.txt"));
+        ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+        keep.write("last week");
+    };
+    auto hiddenBeside = [&] {
+        return QDir(dir_.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+            .filter(QStringLiteral(".replaced-"));
+    };
+    {
+        SCOPED_TRACE("every job fails: the new folder goes and the old one is back as it was");
+        makeOldFolder();
+        FakeResources resources;
+        resources.setCreatorScript("echo broken >&2\nexit 1");
+        const RunOutcome run = runExtraction(jobs, out(), true);
+        ASSERT_TRUE(run.report.has_value());
+        EXPECT_EQ(run.report->failedJobs.size(), 1);
+        ASSERT_TRUE(run.report->replaced.has_value());
+        EXPECT_EQ(run.report->replaced->fate, ExtractionReport::Replaced::Fate::PutBack);
+        QFile keep(out() + QStringLiteral("/old/inner/keep.txt"));
+        ASSERT_TRUE(keep.open(QIODevice::ReadOnly));
+        EXPECT_EQ(keep.readAll(), QByteArray("last week"));
+        EXPECT_FALSE(QFile::exists(out() + QStringLiteral("/ac3 1.ac3")));
+        EXPECT_TRUE(hiddenBeside().isEmpty());
+    }
+    {
+        SCOPED_TRACE("a file is written: the old folder waits beside the new one for the front end");
+        const RunOutcome run = runExtraction(jobs, out(), true);
+        ASSERT_TRUE(run.report.has_value());
+        EXPECT_TRUE(run.report->succeeded());
+        ASSERT_TRUE(run.report->replaced.has_value());
+        EXPECT_EQ(run.report->replaced->fate, ExtractionReport::Replaced::Fate::SetAside);
+        EXPECT_TRUE(QFile::exists(run.report->replaced->setAsidePath + QStringLiteral("/old/inner/keep.txt")));
+        EXPECT_EQ(hiddenBeside().size(), 1);
+        EXPECT_FALSE(QFile::exists(out() + QStringLiteral("/old")));
+        EXPECT_TRUE(QFile::exists(out() + QStringLiteral("/ac3 1.ac3")));
+    }
+}
+
 TEST_F(ExtractionRunnerTest, CancelDuringAJobStopsTheConverterAndRemovesTheFolder)
 {
     FakeResources resources;

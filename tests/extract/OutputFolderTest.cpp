@@ -28,7 +28,7 @@ protected:
 
 TEST_F(OutputFolderTest, CreatesAFreshFolder)
 {
-    EXPECT_FALSE(OutputFolder::prepare(path(QStringLiteral("Extracted Audio Files")), false).has_value());
+    EXPECT_FALSE(OutputFolder::prepare(path(QStringLiteral("Extracted Audio Files")), false).failure.has_value());
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("Extracted Audio Files"))).isDir());
 }
 
@@ -38,29 +38,29 @@ TEST_F(OutputFolderTest, ExistingItemIsKeptUnlessReplacing)
     ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/inner")));
     writeFile(folder + QStringLiteral("/old.aac"));
 
-    const auto refused = OutputFolder::prepare(folder, false);
+    const auto refused = OutputFolder::prepare(folder, false).failure;
     ASSERT_TRUE(refused.has_value());
     EXPECT_TRUE(refused->text().contains(QStringLiteral("already exists")));
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/old.aac")));
 
-    EXPECT_FALSE(OutputFolder::prepare(folder, true).has_value());
+    EXPECT_FALSE(OutputFolder::prepare(folder, true).failure.has_value());
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
 
     const QString file = path(QStringLiteral("plain"));
     writeFile(file);
-    EXPECT_FALSE(OutputFolder::prepare(file, true).has_value());
+    EXPECT_FALSE(OutputFolder::prepare(file, true).failure.has_value());
     EXPECT_TRUE(QFileInfo(file).isDir());
 }
 
 TEST_F(OutputFolderTest, ParentMustExist)
 {
-    const auto error = OutputFolder::prepare(path(QStringLiteral("missing/out")), true);
+    const auto error = OutputFolder::prepare(path(QStringLiteral("missing/out")), true).failure;
     ASSERT_TRUE(error.has_value());
     EXPECT_TRUE(error->text().contains(QStringLiteral("does not exist")));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("missing"))));
-    EXPECT_TRUE(OutputFolder::prepare(QString(), true).has_value());
-    EXPECT_TRUE(OutputFolder::prepare(QStringLiteral("/"), true).has_value());
+    EXPECT_TRUE(OutputFolder::prepare(QString(), true).failure.has_value());
+    EXPECT_TRUE(OutputFolder::prepare(QStringLiteral("/"), true).failure.has_value());
 }
 
 TEST_F(OutputFolderTest, LinksAreRemovedNotFollowed)
@@ -72,7 +72,7 @@ TEST_F(OutputFolderTest, LinksAreRemovedNotFollowed)
 
     const QString linkAsFolder = path(QStringLiteral("link-out"));
     ASSERT_TRUE(QFile::link(precious, linkAsFolder));
-    EXPECT_FALSE(OutputFolder::prepare(linkAsFolder, true).has_value());
+    EXPECT_FALSE(OutputFolder::prepare(linkAsFolder, true).failure.has_value());
     EXPECT_TRUE(QFileInfo(linkAsFolder).isDir());
     EXPECT_FALSE(QFileInfo(linkAsFolder).isSymLink());
     EXPECT_TRUE(QFile::exists(precious + QStringLiteral("/keep.mkv")));
@@ -87,7 +87,7 @@ TEST_F(OutputFolderTest, LinksAreRemovedNotFollowed)
 
     const QString dangling = path(QStringLiteral("dangling"));
     ASSERT_TRUE(QFile::link(path(QStringLiteral("nowhere")), dangling));
-    EXPECT_FALSE(OutputFolder::prepare(dangling, true).has_value());
+    EXPECT_FALSE(OutputFolder::prepare(dangling, true).failure.has_value());
     EXPECT_TRUE(QFileInfo(dangling).isDir());
 
     EXPECT_FALSE(OutputFolder::remove(path(QStringLiteral("never-there"))).has_value());
@@ -113,4 +113,36 @@ TEST_F(OutputFolderTest, FindsInputsInsideTheFolder)
     // A folder that is itself a link: replacing it removes only the link.
     EXPECT_FALSE(OutputFolder::inputInside(path(QStringLiteral("media-link")), {inside}).has_value());
     EXPECT_EQ(OutputFolder::inputInside(dir_.path(), {sibling}), sibling);
+}
+
+TEST_F(OutputFolderTest, ReplacingSetsTheOldItemAsideAndPuttingBackRestoresIt)
+{
+    const QString folder = path(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/inner")));
+    writeFile(folder + QStringLiteral("/old.aac"), "old bytes");
+    writeFile(folder + QStringLiteral("/inner/deep.ac3"), "deep bytes");
+    ASSERT_TRUE(QFile::setPermissions(folder + QStringLiteral("/old.aac"), QFile::ReadOwner));
+
+    const OutputFolder::Preparation prepared = OutputFolder::prepare(folder, true);
+    ASSERT_FALSE(prepared.failure.has_value());
+    // A hidden name beside the folder that says what it is; the new folder is empty.
+    EXPECT_EQ(QFileInfo(prepared.setAside).path(), QFileInfo(folder).path());
+    EXPECT_TRUE(QFileInfo(prepared.setAside).fileName().startsWith(QStringLiteral(".out.replaced-")));
+    EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+    EXPECT_TRUE(QFile::exists(prepared.setAside + QStringLiteral("/inner/deep.ac3")));
+
+    // Nothing may be at the place when putting back: the new folder would be lost.
+    EXPECT_TRUE(OutputFolder::putBack(prepared.setAside, folder).has_value());
+    EXPECT_TRUE(QFile::exists(prepared.setAside + QStringLiteral("/old.aac")));
+
+    ASSERT_FALSE(OutputFolder::remove(folder).has_value());
+    EXPECT_FALSE(OutputFolder::putBack(prepared.setAside, folder).has_value());
+    EXPECT_FALSE(QFileInfo::exists(prepared.setAside));
+    QFile old(folder + QStringLiteral("/old.aac"));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old bytes"));
+    EXPECT_EQ(QFile::permissions(old.fileName()).toInt() & 0x7000, int(QFile::ReadOwner));
+    QFile deep(folder + QStringLiteral("/inner/deep.ac3"));
+    ASSERT_TRUE(deep.open(QIODevice::ReadOnly));
+    EXPECT_EQ(deep.readAll(), QByteArray("deep bytes"));
 }
