@@ -6,6 +6,7 @@
 #include "app/DragAndDropFilesInNSImageView.h"
 #include "app/DragAndDropFilesInNSScrollView.h"
 #include "app/NotificationCenter.h"
+#include "app/Settings.h"
 #include "app/SheetDialog.h"
 #include "app/Snapshot.h"
 #include "tools/FileName.h"
@@ -403,14 +404,14 @@ void AppDelegateTest::modeButtonsWriteTheSetting()
     // Never written: copy mode, and nothing is written until the user picks.
     QVERIFY(delegate_->copyModeRadio()->isChecked());
     QVERIFY(!QSettings().contains(QStringLiteral("ForceMP3")));
-    QVERIFY(!AppDelegate::forceMP3());
+    QVERIFY(!Settings::forceMP3.read());
 
     delegate_->mp3ModeRadio()->click();
     QCOMPARE(QSettings().value(QStringLiteral("ForceMP3")), QVariant(true));
-    QVERIFY(AppDelegate::forceMP3());
+    QVERIFY(Settings::forceMP3.read());
     delegate_->copyModeRadio()->click();
     QCOMPARE(QSettings().value(QStringLiteral("ForceMP3")), QVariant(false));
-    QVERIFY(!AppDelegate::forceMP3());
+    QVERIFY(!Settings::forceMP3.read());
 
     // A later start shows the stored choice.
     QSettings().setValue(QStringLiteral("ForceMP3"), true);

@@ -647,8 +647,8 @@ void SaveFlowTest::preferencesAreStoredAndReadWhenSaveStarts()
     dialog->singlePassBox()->setChecked(true);
     dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
     QTRY_VERIFY_WITH_TIMEOUT(!dialog, eventWaitMs);
-    QCOMPARE(QSettings().value(Preferences::jobsAtOnceKey).toInt(), 2);
-    QCOMPARE(QSettings().value(Preferences::singlePassKey).toBool(), true);
+    QCOMPARE(QSettings().value(QStringLiteral("JobsAtOnce")).toInt(), 2);
+    QCOMPARE(QSettings().value(QStringLiteral("SinglePass")).toBool(), true);
     action->trigger();
     QVERIFY(delegate_->preferencesWindow());
     QCOMPARE(delegate_->preferencesWindow()->jobsAtOnceBox()->currentText(), QStringLiteral("2"));

@@ -4,6 +4,7 @@
 #include "AppTestSupport.h"
 #include "app/FileListModel.h"
 #include "app/LanguageFilter.h"
+#include "app/Settings.h"
 #include "app/TrackPane.h"
 #include "probe/FileProbe.h"
 
@@ -213,8 +214,7 @@ void TrackChoiceTest::languageFilterUnticksItsTracksInEveryRowAndIsRemembered()
     QCOMPARE(summaryOf(*delegate_, 2), QStringLiteral("1 - ac3(mono)"));
     entryFor(menu, QStringLiteral("und"))->setChecked(false);
     QCOMPARE(summaryOf(*delegate_, 2), QStringLiteral("0 of 1"));
-    QCOMPARE(QSettings().value(LanguageFilter::hiddenLanguagesKey).toStringList(),
-             (QStringList{QStringLiteral("jpn"), QStringLiteral("und")}));
+    QCOMPARE(Settings::hiddenLanguages.read(), (QStringList{QStringLiteral("jpn"), QStringLiteral("und")}));
 
     // A row added later follows the filter, and so does the next launch.
     intake({dubs("dubs-a/Film.mkv")});
@@ -240,7 +240,7 @@ void TrackChoiceTest::namesCarryTheLanguageWhenAsked()
     QVERIFY(check);
     QVERIFY(!check->isChecked());
     check->click();
-    QCOMPARE(QSettings().value(AppDelegate::nameFilesWithLanguageKey).toBool(), true);
+    QCOMPARE(QSettings().value(QStringLiteral("NameFilesWithLanguage")).toBool(), true);
     QCOMPARE(save(QStringLiteral("Named")),
              (QStringList{QStringLiteral("Film 1.eng.aac"), QStringLiteral("Film 2.jpn.ac3"),
                           QStringLiteral("Film 3.fre.mp2"), QStringLiteral("Film 4.aac"),

@@ -5,8 +5,8 @@
 #include "app/DragAndDropFilesInNSImageView.h"
 #include "app/DragAndDropFilesInNSScrollView.h"
 #include "app/FileListModel.h"
+#include "app/Settings.h"
 #include "app/SnapshotCache.h"
-#include "app/WindowMemory.h"
 
 #include <QBuffer>
 #include <QHeaderView>
@@ -151,8 +151,8 @@ void WindowTest::unreadableMemoryLeavesTheDefaults()
     const QList<int> defaults = columnWidths(*delegate_);
     delegate_.reset();
 
-    QSettings().setValue(WindowMemory::geometryKey, QByteArray("not a geometry"));
-    QSettings().setValue(WindowMemory::columnsKey, QByteArray(64, '\x7f'));
+    Settings::mainWindowGeometry.write(QByteArray("not a geometry"));
+    Settings::fileListColumns.write(QByteArray(64, '\x7f'));
     startDelegate();
     QCOMPARE(delegate_->window()->size(), QSize(1000, 650));
     QCOMPARE(columnWidths(*delegate_), defaults);
