@@ -40,7 +40,7 @@ TestClass testClass(const char *name)
 int main(int argc, char **argv)
 {
     // First of all: nothing may be written before HOME and the rest point into the root.
-    const tonvale::testing::TestRoot root;
+    const tonvale::test::TestRoot root;
     if (!root.error().isEmpty()) {
         std::fprintf(stderr, "app_tests: %s\n", qPrintable(root.error()));
         return 2;
