@@ -44,10 +44,10 @@ ReportText runWithFailures(const ExtractionReport &report)
     for (const ExtractionReport::FailedJob &failure : report.failedJobs) {
         named.append(shownFileName(failure.filePath) + QStringLiteral(": ") + lastComplaint(failure));
         leftBehind.append(failure.leftBehind);
-        details.append(FileName::forDisplay(failure.filePath) + QStringLiteral("\n") + FailureText::of(failure.failure)
-                       + (failure.lastErrorLines.isEmpty()
-                              ? QString()
-                              : QStringLiteral("\n") + failure.lastErrorLines.join(QLatin1Char('\n'))));
+        QStringList detail{FileName::forDisplay(failure.filePath), FailureText::of(failure.failure)};
+        for (const QString &line : failure.lastErrorLines)
+            detail.append(FileName::forDisplay(line));
+        details.append(detail.join(QLatin1Char('\n')));
     }
     return {ReportText::tr("%1 audio file(s) extracted to:\n").arg(report.writtenFiles.size())
                 + FileName::forDisplay(report.outputFolder),

@@ -5,7 +5,9 @@
 #include "FileManagerRevealTest.h"
 #include "InterfaceLanguageTest.h"
 #include "IsolationTest.h"
+#include "ReportTextTest.h"
 #include "SaveFlowTest.h"
+#include "SettingsTest.h"
 #include "SnapshotTest.h"
 #include "TerminationSignalsTest.h"
 #include "TestRoot.h"
@@ -59,6 +61,8 @@ int main(int argc, char **argv)
         testClass<tonvale::IsolationTest>("IsolationTest"),
         testClass<tonvale::SnapshotTest>("SnapshotTest"),
         testClass<tonvale::TerminationSignalsTest>("TerminationSignalsTest"),
+        testClass<tonvale::ReportTextTest>("ReportTextTest"),
+        testClass<tonvale::SettingsTest>("SettingsTest"),
         testClass<tonvale::AppDelegateTest>("AppDelegateTest"),
         testClass<tonvale::FileManagerRevealTest>("FileManagerRevealTest"),
         testClass<tonvale::SaveFlowTest>("SaveFlowTest"),
