@@ -400,12 +400,6 @@ QUrl exactLocation(const QString &path)
     return QUrl::fromEncoded(FileName::fileUrl(path));
 }
 
-// The name the unopened-files alert shows for a location.
-QString shownName(const QString &path)
-{
-    return ReportText::refusedName(path, OpenPanel::nameLostInDecoding(path));
-}
-
 } // namespace
 
 void AppDelegate::addDroppedFiles(const QVariantMap &userInfo)
@@ -453,7 +447,7 @@ void AppDelegate::finishIntake(const QStringList &refusedPaths)
     progressWindow_->end();
     QStringList unopened;
     for (const QString &path : refusedPaths)
-        unopened.append(shownName(path));
+        unopened.append(ReportText::refusedName(path, OpenPanel::nameLostInDecoding(path)));
     if (const std::optional<ReportText> text = ReportText::ofIntake(unopened))
         showAlert(*text);
     Q_EMIT intakeFinished(unopened);

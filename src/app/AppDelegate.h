@@ -107,10 +107,10 @@ public:
     void setProcessCancelledByUser(bool cancelled);
     const std::atomic<bool> *processCancelFlag() const { return &cancelled_; }
 
-    // Intake: probes every file on a pool, appends a row per taken file in the given
-    // order and names refused files in one alert after the sheet has closed. Returns
-    // at once; intakeFinished follows. A list given while an intake runs is taken
-    // in after it.
+    // Intake (IntakeQueue): probes every file on a pool, appends a row per taken file
+    // in the given order and names refused files in one alert after the sheet has
+    // closed. Returns at once; intakeFinished follows. A list given while an intake
+    // or a run is going is taken in after it.
     void showOpenPanel();
     void addFiles(const QList<QUrl> &locations);
     bool isIntakeRunning() const { return intake_.isRunning(); }
