@@ -234,20 +234,16 @@
     </message>
 </context>
 <context>
-    <name>tonvale::AppDelegate</name>
+    <name>ReportText</name>
     <message>
-        <source>Questions? : </source>
-        <translation>Fragen? : </translation>
+        <source>Questions?: </source>
+        <translation>Fragen?: </translation>
     </message>
     <message>
         <source>The folder of the cancelled extraction could not be removed:
 </source>
         <translation>Der Ordner der abgebrochenen Extraktion konnte nicht entfernt werden:
 </translation>
-    </message>
-    <message>
-        <source>No audio was extracted.</source>
-        <translation>Es wurde kein Audio extrahiert.</translation>
     </message>
     <message>
         <source>%1 audio file(s) extracted to:
@@ -262,34 +258,26 @@
 </translation>
     </message>
     <message>
-        <source>Analyzing Videos...</source>
-        <translation>Videos werden analysiert …</translation>
-    </message>
-    <message>
-        <source>Extracting Audio...</source>
-        <translation>Audio wird extrahiert …</translation>
-    </message>
-    <message>
         <source>Tonvale not able to open these file(s):</source>
         <translation>Tonvale konnte diese Datei(en) nicht öffnen:</translation>
+    </message>
+    <message>
+        <source>Questions? : </source>
+        <translation>Fragen? : </translation>
+    </message>
+    <message>
+        <source> (its name is not valid UTF-8; drop the file on the window instead)</source>
+        <translation> (der Name ist kein gültiges UTF-8; legen Sie die Datei stattdessen im Fenster ab)</translation>
+    </message>
+    <message>
+        <source>No audio was extracted.</source>
+        <translation>Es wurde kein Audio extrahiert.</translation>
     </message>
     <message>
         <source>Audio File(s) extracted sucessfully:
 </source>
         <translation>Audiodatei(en) erfolgreich extrahiert:
 </translation>
-    </message>
-    <message>
-        <source>Questions?: </source>
-        <translation>Fragen?: </translation>
-    </message>
-    <message>
-        <source>Show in Finder</source>
-        <translation>Im Dateimanager zeigen</translation>
-    </message>
-    <message>
-        <source> (its name is not valid UTF-8; drop the file on the window instead)</source>
-        <translation> (der Name ist kein gültiges UTF-8; legen Sie die Datei stattdessen im Fenster ab)</translation>
     </message>
     <message>
         <source>The tracks of these file(s) were not written.</source>
@@ -300,6 +288,21 @@
 </source>
         <translation>Die Tonspuren dieser Datei(en) wurden nicht geschrieben; diese unvollständige(n) Datei(en) konnten nicht entfernt werden:
 </translation>
+    </message>
+    <message>
+        <source>Show in Finder</source>
+        <translation>Im Dateimanager zeigen</translation>
+    </message>
+</context>
+<context>
+    <name>tonvale::AppDelegate</name>
+    <message>
+        <source>Analyzing Videos...</source>
+        <translation>Videos werden analysiert …</translation>
+    </message>
+    <message>
+        <source>Extracting Audio...</source>
+        <translation>Audio wird extrahiert …</translation>
     </message>
 </context>
 <context>

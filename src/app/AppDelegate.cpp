@@ -4,14 +4,14 @@
 
 #include "app/DragAndDropFilesInNSImageView.h"
 #include "app/DragAndDropFilesInNSScrollView.h"
-#include "app/FailureText.h"
 #include "app/LanguageFilter.h"
 #include "app/NotificationCenter.h"
 #include "app/OpenPanel.h"
 #include "app/Preferences.h"
+#include "app/ReportText.h"
 #include "app/SavePanel.h"
+#include "app/Settings.h"
 #include "app/SheetDialog.h"
-#include "app/Snapshot.h"
 #include "app/TrackPane.h"
 #include "app/WindowMemory.h"
 #include "extract/JobsAtOnce.h"
@@ -31,7 +31,6 @@
 #include <QIcon>
 #include <QMenu>
 #include <QMessageBox>
-#include <QSettings>
 #include <QThread>
 #include <QToolButton>
 
@@ -53,7 +52,7 @@ AppDelegate::AppDelegate(QObject *parent)
 AppDelegate::~AppDelegate()
 {
     // Closing the window mid-intake: no further file is started and the running
-    // probes stop; the pipeline waits for its thread when it goes.
+    // probes stop; the queue waits for its thread when it goes.
     intake_.cancel();
     // The sheets and dialogs are children of the window and go with it.
     window_.reset();
@@ -68,27 +67,13 @@ void AppDelegate::setUpInterface()
     helpUi_->setupUi(helpWindow_);
 
     fileList_ = new FileListModel(this);
-    DragAndDropFilesInNSScrollView *view = mainUi_->fileListView;
-    view->setModel(fileList_);
-    view->setIconSize(QSize(FileListModel::pictureWidth, FileListModel::pictureHeight));
-    view->verticalHeader()->hide();
-    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    view->verticalHeader()->setDefaultSectionSize(FileListModel::pictureHeight + 6);
-    // Fixed widths: fitting columns to their contents would measure every row again
-    // at each append, which a long intake feels as stalls of the window.
-    QHeaderView *header = view->horizontalHeader();
-    header->setSectionResizeMode(QHeaderView::Interactive);
-    header->setSectionResizeMode(FileListModel::audioColumn, QHeaderView::Stretch);
-    view->setColumnWidth(FileListModel::pictureColumn, FileListModel::pictureWidth + 8);
-    view->setColumnWidth(FileListModel::fileNameColumn, 240);
-    view->setColumnWidth(FileListModel::sizeColumn, 90);
-    view->setColumnWidth(FileListModel::durationColumn, 100);
-    // The size and the widths of the last run, once the defaults above are in place.
-    new WindowMemory(window_.get(), header, this);
+    mainUi_->fileListView->showFileList(fileList_);
+    // The size and the widths of the last run, once the list's defaults are in place.
+    new WindowMemory(window_.get(), mainUi_->fileListView->horizontalHeader(), this);
 
     window_->setWindowIcon(appIcon());
 
-    (forceMP3() ? mainUi_->mp3ModeRadio : mainUi_->copyModeRadio)->setChecked(true);
+    (Settings::forceMP3.read() ? mainUi_->mp3ModeRadio : mainUi_->copyModeRadio)->setChecked(true);
     progressUi_->progressCancel->hide();
 
     connect(mainUi_->openMenuAction, &QAction::triggered, this, &AppDelegate::openMenuBTNClicked);
@@ -107,7 +92,7 @@ void AppDelegate::setUpInterface()
     connect(mainUi_->modeButtonGroup, &QButtonGroup::buttonClicked, this, &AppDelegate::modeRBTNGClicked);
     // The mode lives only in the setting; the buttons write it when the user picks one.
     connect(mainUi_->modeButtonGroup, &QButtonGroup::buttonClicked, this,
-            [this](QAbstractButton *button) { QSettings().setValue(forceMP3Key, button == mainUi_->mp3ModeRadio); });
+            [this](QAbstractButton *button) { Settings::forceMP3.write(button == mainUi_->mp3ModeRadio); });
     setUpTrackChoice();
     connect(progressUi_->progressCancel, &QPushButton::clicked, this,
             &AppDelegate::cancelBTNInsideProgressWindowClicked);
@@ -117,6 +102,13 @@ void AppDelegate::setUpInterface()
     // worker's own posts, so the bar never moves after the sheet is down.
     connect(&extractionRunner_, &ExtractionRunner::progressChanged, this, &AppDelegate::setProgressValue);
     connect(&extractionRunner_, &ExtractionRunner::finished, this, &AppDelegate::finishExtraction);
+
+    // The progress sheet serves one run at a time: files given during an extraction
+    // wait for it, as they wait for an intake.
+    intake_.setBusyElsewhere([this] { return extractionRunner_.isRunning(); });
+    connect(&intake_, &IntakeQueue::started, this, &AppDelegate::startIntake);
+    connect(&intake_, &IntakeQueue::taken, this, &AppDelegate::takeIntakeRow);
+    connect(&intake_, &IntakeQueue::finished, this, &AppDelegate::finishIntake);
 }
 
 void AppDelegate::setUpTrackChoice()
@@ -144,9 +136,9 @@ void AppDelegate::setUpTrackChoice()
             &AppDelegate::showTracksOfCurrentRow);
     connect(fileList_, &QAbstractItemModel::rowsRemoved, this, &AppDelegate::showTracksOfCurrentRow);
 
-    mainUi_->nameLanguageCheck->setChecked(nameFilesWithLanguage());
+    mainUi_->nameLanguageCheck->setChecked(Settings::nameFilesWithLanguage.read());
     connect(mainUi_->nameLanguageCheck, &QCheckBox::clicked, this,
-            [](bool checked) { QSettings().setValue(nameFilesWithLanguageKey, checked); });
+            [](bool checked) { Settings::nameFilesWithLanguage.write(checked); });
 }
 
 void AppDelegate::showTracksOfCurrentRow()
@@ -259,16 +251,6 @@ std::optional<bool> AppDelegate::isProcessCancelledByUser() const
 void AppDelegate::setProcessCancelledByUser(bool cancelled)
 {
     cancelled_ = cancelled;
-}
-
-bool AppDelegate::nameFilesWithLanguage()
-{
-    return QSettings().value(nameFilesWithLanguageKey, false).toBool();
-}
-
-bool AppDelegate::forceMP3()
-{
-    return QSettings().value(forceMP3Key, false).toBool();
 }
 
 // ---- Commands
@@ -392,6 +374,16 @@ QMessageBox *AppDelegate::showAlert(const QString &message, const QString &infor
     return alert;
 }
 
+QMessageBox *AppDelegate::showAlert(const ReportText &text)
+{
+    QMessageBox *alert = showAlert(text.message, text.informativeText);
+    if (text.icon != ReportText::Icon::none)
+        alert->setIcon(text.icon == ReportText::Icon::warning ? QMessageBox::Warning : QMessageBox::Information);
+    if (!text.detailedText.isEmpty())
+        alert->setDetailedText(text.detailedText);
+    return alert;
+}
+
 // ---- Intake
 
 void AppDelegate::filesAddedByDragAndDropWithNotification(const QString &name, const QVariantMap &userInfo)
@@ -408,16 +400,6 @@ QUrl exactLocation(const QString &path)
     return QUrl::fromEncoded(FileName::fileUrl(path));
 }
 
-// The name the unopened-files alert shows for a location, with the reason when the
-// name itself is why the file cannot be opened.
-QString shownName(const QString &path)
-{
-    const QString name = FileName::forDisplay(path.section(QLatin1Char('/'), -1));
-    if (!OpenPanel::nameLostInDecoding(path))
-        return name;
-    return name + AppDelegate::tr(" (its name is not valid UTF-8; drop the file on the window instead)");
-}
-
 } // namespace
 
 void AppDelegate::addDroppedFiles(const QVariantMap &userInfo)
@@ -431,92 +413,44 @@ void AppDelegate::addDroppedFiles(const QVariantMap &userInfo)
 
 void AppDelegate::addFiles(const QList<QUrl> &locations)
 {
-    // The progress sheet serves one run at a time: files given during an extraction
-    // wait for it, as they wait for an intake.
-    if (intake_.isRunning() || extractionRunner_.isRunning()) {
-        pendingIntakes_.append(locations);
-        return;
-    }
-    startIntake(locations);
+    QStringList paths;
+    for (const QUrl &location : locations)
+        paths.append(location.isLocalFile() ? FileName::fromFileUrl(location.toEncoded()) : location.toString());
+    intake_.add(paths);
 }
 
-void AppDelegate::startIntake(const QList<QUrl> &locations)
+void AppDelegate::startIntake()
 {
     setProcessCancelledByUser(false);
     progressCancel()->hide();
-    unopenedFileNames_.clear();
     showAnalyzingSheet();
-
-    QStringList paths;
-    QStringList names;
-    for (const QUrl &location : locations) {
-        const QString path = location.isLocalFile() ? FileName::fromFileUrl(location.toEncoded()) : location.toString();
-        paths.append(path);
-        names.append(shownName(path));
-    }
-    intake_.start(
-        paths, intakePipelineOptions(),
-        [this, names](IntakePipeline::File &&file) {
-            takeIntakeResult(file.index, names.size(), names.value(file.index),
-                             file.taken() ? std::move(file.row) : std::nullopt);
-        },
-        [this] { finishIntake(); });
     updateSaveCommands();
 }
 
-IntakePipeline::Options AppDelegate::intakePipelineOptions()
+void AppDelegate::takeIntakeRow(qsizetype index, qsizetype count, const FileRow &row)
 {
-    IntakePipeline::Options options;
-    options.workers = intakeOptions_.workers;
-    options.timeLimit = intakeOptions_.probeTimeLimit;
-    // Intake work yields the processor to the window: the intake thread, its pool
-    // threads and the probe and converter processes they start all inherit the lower
-    // priority, so a busy machine still repaints the sheet promptly.
-    options.niceIncrement = 5;
-    // The snapshot is rendered on the worker that probed the file, in that worker's
-    // own folder, so pictures of files probed side by side never overwrite each other.
-    SnapshotWorkspace *workspace = &snapshotWorkspace_;
-    const auto snapshotLimit = intakeOptions_.snapshotTimeLimit;
-    options.onWorker = [workspace, stop = intake_.cancelFlag(), snapshotLimit](ProbeBatch::Result &result) {
-        if (result.intake.taken && result.row)
-            result.row->snapShot = Snapshot::make(result.probe, workspace->folderForCurrentThread(), snapshotLimit,
-                                                  stop);
-    };
-    return options;
-}
-
-void AppDelegate::takeIntakeResult(qsizetype index, qsizetype count, const QString &fileName,
-                                   const std::optional<FileRow> &row)
-{
-    if (row) {
-        // Languages left out of the whole list are left out of later files too.
-        FileRow chosen = *row;
-        for (qsizetype k = 0; k < chosen.audioLanguages.size(); ++k) {
-            if (!languageFilter_->shows(chosen.audioLanguages.at(k)))
-                chosen.chooseAudioTrack(k, false);
-        }
-        fileList_->append(std::move(chosen));
-        setProgressValue(double(index + 1) / double(count) * 100.0);
-    } else {
-        unopenedFileNames_.append(fileName);
+    // Languages left out of the whole list are left out of later files too.
+    FileRow chosen = row;
+    for (qsizetype k = 0; k < chosen.audioLanguages.size(); ++k) {
+        if (!languageFilter_->shows(chosen.audioLanguages.at(k)))
+            chosen.chooseAudioTrack(k, false);
     }
+    fileList_->append(std::move(chosen));
+    setProgressValue(double(index + 1) / double(count) * 100.0);
 }
 
-void AppDelegate::finishIntake()
+void AppDelegate::finishIntake(const QStringList &refusedPaths)
 {
     updateSaveCommands();
 
     setProgressValue(0);
     progressWindow_->end();
-    const QStringList unopened = unopenedFileNames_;
-    unopenedFileNames_.clear();
-    if (!unopened.isEmpty())
-        showAlert(tr(unopenedFilesMessage),
-                  unopened.join(QStringLiteral(", ")) + QStringLiteral("\n\n") + tr("Questions? : ") + supportAddress);
+    QStringList unopened;
+    for (const QString &path : refusedPaths)
+        unopened.append(ReportText::refusedName(path, OpenPanel::nameLostInDecoding(path)));
+    if (const std::optional<ReportText> text = ReportText::ofIntake(unopened))
+        showAlert(*text);
     Q_EMIT intakeFinished(unopened);
-
-    if (!pendingIntakes_.isEmpty())
-        startIntake(pendingIntakes_.takeFirst());
 }
 
 // ---- Saving
@@ -554,11 +488,11 @@ void AppDelegate::prepareOutputFolder(int panelResult, const QString &outputFold
 
 void AppDelegate::collectExtractionJobs(const QString &outputFolderPath)
 {
-    const bool mp3 = forceMP3();
+    const bool mp3 = Settings::forceMP3.read();
     const Preferences preferences = Preferences::read();
     const QList<ExtractionJob> jobs = ExtractionJob::collect(
         fileList_->arrangedObjects(), outputFolderPath,
-        ExtractionJob::Style{mp3, preferences.singlePass, nameFilesWithLanguage()});
+        ExtractionJob::Style{mp3, preferences.singlePass, Settings::nameFilesWithLanguage.read()});
     // The mode each job is built in, one line per job, for whoever reads our output.
     for (qsizetype i = 0; i < jobs.size(); ++i)
         writeDiagnosticLine(mp3 ? QStringLiteral("true") : QStringLiteral("false"));
@@ -588,8 +522,7 @@ void AppDelegate::finishExtraction(const ExtractionReport &report)
     updateSaveCommands();
     showExtractionReport(report);
     Q_EMIT extractionFinished(report);
-    if (!pendingIntakes_.isEmpty() && !intake_.isRunning())
-        startIntake(pendingIntakes_.takeFirst());
+    intake_.startWaiting();
 }
 
 namespace {
@@ -603,84 +536,20 @@ QList<QUrl> folderEntries(const QString &folder)
     return urls;
 }
 
-// The converter's last complaint about a failed job, or the runner's reason when the
-// converter said nothing.
-QString lastComplaint(const ExtractionReport::FailedJob &job)
-{
-    return job.lastErrorLines.isEmpty() ? FailureText::of(job.failure)
-                                        : FileName::forDisplay(job.lastErrorLines.last());
-}
-
 } // namespace
-
-// Below the failed files: nothing of them is in the folder, or which incomplete files
-// could not be removed from it.
-QString AppDelegate::notWrittenText(const QStringList &leftBehind)
-{
-    if (leftBehind.isEmpty())
-        return tr("The tracks of these file(s) were not written.");
-    QStringList names;
-    for (const QString &left : leftBehind)
-        names.append(FileName::forDisplay(left.section(QLatin1Char('/'), -1)));
-    return tr("The tracks of these file(s) were not written; these incomplete file(s) could not be removed:\n")
-        + names.join(QLatin1Char('\n'));
-}
 
 void AppDelegate::showExtractionReport(const ExtractionReport &report)
 {
     const QString folder = report.outputFolder;
-    const QString shownFolder = FileName::forDisplay(folder);
-    const QString questions = tr(questionsPrefix) + supportAddress;
-
-    // The report, not the flag, decides: a Cancel that came after the last converter
-    // had already ended leaves a complete folder, and that deserves its report.
-    if (report.cancelled) {
-        // The runner removed the folder; only a folder left behind is worth a word.
-        for (const ExtractionReport::FailedJob &failure : report.failedJobs) {
-            if (failure.filePath == folder && FileSystem::linkStatus(folder).entry) {
-                QMessageBox *alert = showAlert(tr("The folder of the cancelled extraction could not be removed:\n")
-                                                   + shownFolder,
-                                               FailureText::of(failure.failure) + QStringLiteral("\n\n") + questions);
-                alert->setIcon(QMessageBox::Warning);
-            }
-        }
+    const std::optional<ReportText> text = ReportText::ofRun(report, FileSystem::linkStatus(folder).entry.has_value());
+    if (!text)
         return;
-    }
-
-    if (report.setupError) {
-        QMessageBox *alert = showAlert(tr("No audio was extracted."),
-                                       FailureText::of(*report.setupError) + QStringLiteral("\n\n") + questions);
-        alert->setIcon(QMessageBox::Warning);
+    QMessageBox *alert = showAlert(*text);
+    if (!text->offersShowInFinder)
         return;
-    }
-
-    QMessageBox *alert = nullptr;
-    if (report.failedJobs.isEmpty()) {
-        alert = showAlert(tr(extractedMessage) + shownFolder, questions);
-        alert->setIcon(QMessageBox::Information);
-    } else {
-        QStringList named;
-        QStringList details;
-        QStringList leftBehind;
-        for (const ExtractionReport::FailedJob &failure : report.failedJobs) {
-            named.append(FileName::forDisplay(failure.filePath.section(QLatin1Char('/'), -1)) + QStringLiteral(": ")
-                         + lastComplaint(failure));
-            leftBehind.append(failure.leftBehind);
-            details.append(FileName::forDisplay(failure.filePath) + QStringLiteral("\n")
-                           + FailureText::of(failure.failure)
-                           + (failure.lastErrorLines.isEmpty()
-                                  ? QString()
-                                  : QStringLiteral("\n") + failure.lastErrorLines.join(QLatin1Char('\n'))));
-        }
-        alert = showAlert(tr("%1 audio file(s) extracted to:\n").arg(report.writtenFiles.size()) + shownFolder,
-                          tr("These file(s) could not be converted:\n") + named.join(QLatin1Char('\n'))
-                              + QStringLiteral("\n") + notWrittenText(leftBehind) + QStringLiteral("\n\n") + questions);
-        alert->setIcon(QMessageBox::Warning);
-        alert->setDetailedText(details.join(QStringLiteral("\n\n")));
-    }
     // The alert opened with its default "OK"; the second button reveals the folder's
     // contents as they are now, the written files and anything else in it.
-    QPushButton *show = alert->addButton(tr(showInFinderText), QMessageBox::ActionRole);
+    QPushButton *show = alert->addButton(ReportText::showInFinderText(), QMessageBox::ActionRole);
     connect(show, &QPushButton::clicked, this, [this, folder] { revealExtractedFiles(folderEntries(folder), folder); });
 }
 

@@ -4,12 +4,10 @@
 
 #include "app/FileListModel.h"
 #include "app/FileManagerReveal.h"
-#include "app/SnapshotWorkspace.h"
+#include "app/IntakeQueue.h"
 #include "extract/ExtractionJob.h"
 #include "extract/ExtractionReport.h"
 #include "extract/ExtractionRunner.h"
-#include "extract/IntakePipeline.h"
-#include "probe/FileProbe.h"
 #include "probe/FileRow.h"
 
 #include <QIcon>
@@ -21,7 +19,6 @@
 #include <QVariantMap>
 
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -47,6 +44,7 @@ namespace tonvale {
 class DragAndDropFilesInNSImageView;
 class LanguageFilter;
 class PreferencesDialog;
+struct ReportText;
 class TrackPane;
 class DragAndDropFilesInNSScrollView;
 class SavePanel;
@@ -55,22 +53,11 @@ class SheetDialog;
 class AppDelegate : public QObject {
     Q_OBJECT
 public:
-    static inline const QString supportAddress = QStringLiteral("support@tonvale.org");
-    static inline const QString forceMP3Key = QStringLiteral("ForceMP3");
-    static inline const QString nameFilesWithLanguageKey = QStringLiteral("NameFilesWithLanguage");
     // The fixed texts, as written; they are shown through tr(), in the interface's language.
     static constexpr const char *analyzingTitle = QT_TR_NOOP("Analyzing Videos...");
     static constexpr const char *extractingTitle = QT_TR_NOOP("Extracting Audio...");
-    static constexpr const char *unopenedFilesMessage = QT_TR_NOOP("Tonvale not able to open these file(s):");
-    static constexpr const char *extractedMessage = QT_TR_NOOP("Audio File(s) extracted sucessfully:\n");
-    static constexpr const char *questionsPrefix = QT_TR_NOOP("Questions?: ");
-    static constexpr const char *showInFinderText = QT_TR_NOOP("Show in Finder");
 
-    struct IntakeOptions {
-        int workers = 0; // probe and snapshot workers; 0: one per core, 1: one file after another
-        std::chrono::milliseconds probeTimeLimit = FileProbe::defaultTimeLimit;
-        std::chrono::milliseconds snapshotTimeLimit{15000};
-    };
+    using IntakeOptions = IntakeQueue::Options;
 
     // Builds the main window and its sheets from the interface description.
     explicit AppDelegate(QObject *parent = nullptr);
@@ -120,14 +107,14 @@ public:
     void setProcessCancelledByUser(bool cancelled);
     const std::atomic<bool> *processCancelFlag() const { return &cancelled_; }
 
-    // Intake: probes every file on a pool, appends a row per taken file in the given
-    // order and names refused files in one alert after the sheet has closed. Returns
-    // at once; intakeFinished follows. A list given while an intake runs is taken
-    // in after it.
+    // Intake (IntakeQueue): probes every file on a pool, appends a row per taken file
+    // in the given order and names refused files in one alert after the sheet has
+    // closed. Returns at once; intakeFinished follows. A list given while an intake
+    // or a run is going is taken in after it.
     void showOpenPanel();
     void addFiles(const QList<QUrl> &locations);
     bool isIntakeRunning() const { return intake_.isRunning(); }
-    void setIntakeOptions(const IntakeOptions &options) { intakeOptions_ = options; }
+    void setIntakeOptions(const IntakeOptions &options) { intake_.setOptions(options); }
 
     // Sheets. The extraction worker posts the first two and the last to the UI thread.
     void showAnalyzingSheet();
@@ -148,14 +135,9 @@ public:
     void prepareOutputFolder(int panelResult, const QString &outputFolderPath);
     void collectExtractionJobs(const QString &outputFolderPath);
     void startExtraction(const QList<ExtractionJob> &jobs, const QString &outputFolderPath);
-    // Success: the alert naming the folder with "OK" and "Show in Finder". Some jobs
-    // failed: an alert with the count of written files and each failed input with the
-    // converter's last complaint, then that their tracks were not written (naming any
-    // incomplete file that could not be removed), also offering "Show in Finder". A
-    // run that could not start: a warning with the reason. Cancelled: nothing (the
-    // runner removed the folder), unless the folder could not be removed.
+    // The alert ReportText words for the report, if any, with "OK" and, where it
+    // offers one, "Show in Finder".
     void showExtractionReport(const ExtractionReport &report);
-    static QString notWrittenText(const QStringList &leftBehind);
     // Shows `files` selected in the file manager, or the folder when there are none.
     void revealExtractedFiles(const QList<QUrl> &files, const QString &outputFolderPath);
 
@@ -165,14 +147,10 @@ public:
 
     // A window-modal alert on the main window with the default button; returns at once.
     QMessageBox *showAlert(const QString &message, const QString &informativeText);
+    QMessageBox *showAlert(const ReportText &text);
 
     // The application's icon, from its scalable picture among the resources.
     static QIcon appIcon();
-
-    // The mode the radio buttons stand for: true for MP3, false (or never set) for copy.
-    static bool forceMP3();
-    // Whether output names carry the track's language (the checkbox; false when never set).
-    static bool nameFilesWithLanguage();
 
 public Q_SLOTS:
     void openMenuBTNClicked();
@@ -200,10 +178,9 @@ private:
     void setUpTrackChoice();
     void showTracksOfCurrentRow();
     void addDroppedFiles(const QVariantMap &userInfo);
-    void startIntake(const QList<QUrl> &locations);
-    IntakePipeline::Options intakePipelineOptions();
-    void takeIntakeResult(qsizetype index, qsizetype count, const QString &fileName, const std::optional<FileRow> &row);
-    void finishIntake();
+    void startIntake();
+    void takeIntakeRow(qsizetype index, qsizetype count, const FileRow &row);
+    void finishIntake(const QStringList &refusedPaths);
     void finishExtraction(const ExtractionReport &report);
     // Save is offered only while neither an intake nor a run is going.
     void updateSaveCommands();
@@ -225,12 +202,7 @@ private:
     std::atomic<bool> cancelled_{false};
     bool launched_ = false;
 
-    SnapshotWorkspace snapshotWorkspace_;
-    IntakeOptions intakeOptions_;
-    // After the workspace, which its workers use: it stops and joins them first.
-    IntakePipeline intake_;
-    QStringList unopenedFileNames_;
-    QList<QList<QUrl>> pendingIntakes_;
+    IntakeQueue intake_;
 
     // Last, so it goes first: a run still going is cancelled and joined before the
     // rest of the controller is taken down.

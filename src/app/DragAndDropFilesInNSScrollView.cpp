@@ -1,9 +1,11 @@
-// Drop handling of the file list's view.
+// The file list's view: its rows and columns, and drop handling.
 #include "app/DragAndDropFilesInNSScrollView.h"
 
 #include "app/DroppedPaths.h"
+#include "app/FileListModel.h"
 
 #include <QDragEnterEvent>
+#include <QHeaderView>
 
 namespace tonvale {
 
@@ -13,6 +15,23 @@ DragAndDropFilesInNSScrollView::DragAndDropFilesInNSScrollView(QWidget *parent) 
     viewport()->setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DropOnly);
     setDropIndicatorShown(false);
+}
+
+void DragAndDropFilesInNSScrollView::showFileList(FileListModel *model)
+{
+    setModel(model);
+    setIconSize(QSize(FileListModel::pictureWidth, FileListModel::pictureHeight));
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(FileListModel::pictureHeight + 6);
+    // Fixed widths: fitting columns to their contents would measure every row again
+    // at each append, which a long intake feels as stalls of the window.
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setSectionResizeMode(FileListModel::audioColumn, QHeaderView::Stretch);
+    setColumnWidth(FileListModel::pictureColumn, FileListModel::pictureWidth + 8);
+    setColumnWidth(FileListModel::fileNameColumn, 240);
+    setColumnWidth(FileListModel::sizeColumn, 90);
+    setColumnWidth(FileListModel::durationColumn, 100);
 }
 
 // Every drag is offered the copy operation; the item view's own logic would refuse

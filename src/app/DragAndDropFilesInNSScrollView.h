@@ -6,11 +6,16 @@
 
 namespace tonvale {
 
+class FileListModel;
+
 class DragAndDropFilesInNSScrollView : public QTableView {
     Q_OBJECT
 public:
     // Built by the interface description only.
     explicit DragAndDropFilesInNSScrollView(QWidget *parent = nullptr);
+
+    // Shows `model` with rows as high as its pictures and columns of fixed widths.
+    void showFileList(FileListModel *model);
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;

@@ -1,11 +1,11 @@
 // Language choices over the whole list.
 #include "app/LanguageFilter.h"
 
+#include "app/Settings.h"
 #include "app/TrackPane.h"
 
 #include <QMap>
 #include <QMenu>
-#include <QSettings>
 
 namespace tonvale {
 
@@ -22,7 +22,7 @@ QString LanguageFilter::keyOf(const QString &languageTag)
 
 LanguageFilter::LanguageFilter(QObject *parent) : QObject(parent)
 {
-    const QStringList stored = QSettings().value(hiddenLanguagesKey).toStringList();
+    const QStringList stored = Settings::hiddenLanguages.read();
     hidden_ = QSet<QString>(stored.begin(), stored.end());
 }
 
@@ -36,7 +36,7 @@ void LanguageFilter::setShown(const QString &key, bool shown)
         hidden_.insert(key);
     QStringList stored(hidden_.begin(), hidden_.end());
     stored.sort();
-    QSettings().setValue(hiddenLanguagesKey, stored);
+    Settings::hiddenLanguages.write(stored);
     Q_EMIT changed(key, shown);
 }
 

@@ -1,5 +1,5 @@
 // The languages whose tracks Save extracts, over the whole list: a checkable menu of
-// the languages present (with counts) and "No language", remembered in QSettings.
+// the languages present (with counts) and "No language", remembered in Settings.
 #pragma once
 
 #include "probe/FileRow.h"
@@ -15,8 +15,6 @@ namespace tonvale {
 class LanguageFilter : public QObject {
     Q_OBJECT
 public:
-    static inline const QString hiddenLanguagesKey = QStringLiteral("HiddenLanguages");
-
     // What a tag is filed under: lower case; no tag and "und" are both "und".
     static QString keyOf(const QString &languageTag);
 

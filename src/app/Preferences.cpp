@@ -1,28 +1,24 @@
-// Run settings in QSettings, and a small form to change them.
+// Run settings, and a small form to change them.
 #include "app/Preferences.h"
+
+#include "app/Settings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QSettings>
 
 namespace tonvale {
 
 Preferences Preferences::read()
 {
-    const QSettings settings;
-    Preferences preferences;
-    preferences.jobsAtOnce = std::max(settings.value(jobsAtOnceKey, 0).toInt(), 0);
-    preferences.singlePass = settings.value(singlePassKey, false).toBool();
-    return preferences;
+    return {Settings::jobsAtOnce.read(), Settings::singlePass.read()};
 }
 
 void Preferences::write() const
 {
-    QSettings settings;
-    settings.setValue(jobsAtOnceKey, jobsAtOnce);
-    settings.setValue(singlePassKey, singlePass);
+    Settings::jobsAtOnce.write(jobsAtOnce);
+    Settings::singlePass.write(singlePass);
 }
 
 PreferencesDialog::PreferencesDialog(int cores, QWidget *parent)

@@ -1,5 +1,5 @@
-// The run settings the Preferences dialog keeps (QSettings), read when Save starts a
-// run; and the dialog itself.
+// The run settings the Preferences dialog keeps (in Settings), read when Save starts
+// a run; and the dialog itself.
 #pragma once
 
 #include <QDialog>
@@ -11,9 +11,6 @@ class QComboBox;
 namespace tonvale {
 
 struct Preferences {
-    static inline const QString jobsAtOnceKey = QStringLiteral("JobsAtOnce"); // 0 or absent: automatic
-    static inline const QString singlePassKey = QStringLiteral("SinglePass");
-
     int jobsAtOnce = 0; // converters at once; 0 for automatic
     bool singlePass = false;
 

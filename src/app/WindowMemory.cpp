@@ -1,9 +1,10 @@
-// The main window's geometry and the list's header state in QSettings.
+// The main window's geometry and the list's header state in Settings.
 #include "app/WindowMemory.h"
+
+#include "app/Settings.h"
 
 #include <QEvent>
 #include <QHeaderView>
-#include <QSettings>
 #include <QWidget>
 
 namespace tonvale {
@@ -17,18 +18,16 @@ WindowMemory::WindowMemory(QWidget *window, QHeaderView *columns, QObject *paren
 
 void WindowMemory::save() const
 {
-    QSettings settings;
-    settings.setValue(geometryKey, window_->saveGeometry());
-    settings.setValue(columnsKey, columns_->saveState());
+    Settings::mainWindowGeometry.write(window_->saveGeometry());
+    Settings::fileListColumns.write(columns_->saveState());
 }
 
 void WindowMemory::restore()
 {
-    const QSettings settings;
     // A value that does not read back (another version, a damaged file) leaves the
     // defaults in place; both calls refuse it without changing anything.
-    window_->restoreGeometry(settings.value(geometryKey).toByteArray());
-    columns_->restoreState(settings.value(columnsKey).toByteArray());
+    window_->restoreGeometry(Settings::mainWindowGeometry.read());
+    columns_->restoreState(Settings::fileListColumns.read());
 }
 
 bool WindowMemory::eventFilter(QObject *watched, QEvent *event)

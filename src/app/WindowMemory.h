@@ -1,5 +1,5 @@
 // Remembers the main window's size and place and the file list's column widths
-// between runs, in QSettings.
+// between runs, in Settings.
 #pragma once
 
 #include <QObject>
@@ -13,9 +13,6 @@ namespace tonvale {
 class WindowMemory : public QObject {
     Q_OBJECT
 public:
-    static inline const QString geometryKey = QStringLiteral("MainWindowGeometry");
-    static inline const QString columnsKey = QStringLiteral("FileListColumns");
-
     // Restores what the last run saved (nothing remembered: the window and the
     // columns keep the sizes they were given) and saves again when `window` closes.
     WindowMemory(QWidget *window, QHeaderView *columns, QObject *parent = nullptr);

@@ -1,13 +1,15 @@
 // Tests of AppDelegate with real probes and snapshots on the generated fixtures.
 #include "AppDelegateTest.h"
 
-#include "AppTestSupport.h"
 #include "app/AppDelegate.h"
 #include "app/DragAndDropFilesInNSImageView.h"
 #include "app/DragAndDropFilesInNSScrollView.h"
 #include "app/NotificationCenter.h"
+#include "app/Settings.h"
 #include "app/SheetDialog.h"
 #include "app/Snapshot.h"
+#include "support/app/AppTestSupport.h"
+#include "support/app/ResourcesOverride.h"
 #include "tools/FileName.h"
 #include "tools/FileSystem.h"
 
@@ -36,11 +38,9 @@
 
 namespace tonvale {
 
-using namespace tonvale::testing;
+using namespace tonvale::test;
 
 namespace {
-
-constexpr int intakeWaitMs = 120000;
 
 QList<QUrl> localUrls(const QStringList &paths)
 {
@@ -71,35 +71,6 @@ QAction *actionNamed(T *delegate, const char *name)
 }
 
 } // namespace
-
-void AppDelegateTest::init()
-{
-    QSettings().clear();
-    delegate_ = std::make_unique<AppDelegate>();
-    delegate_->window()->show();
-    delegate_->applicationDidFinishLaunching();
-    scratch_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(scratch_->isValid());
-}
-
-void AppDelegateTest::cleanup()
-{
-    // A check may have failed before init() made the controller or after a test
-    // dropped it: nothing here may assume it exists.
-    if (QMessageBox *alert = delegate_ ? delegate_->currentAlert() : nullptr)
-        alert->close();
-    delegate_.reset();
-    scratch_.reset();
-}
-
-QStringList AppDelegateTest::intake(const QStringList &paths)
-{
-    QSignalSpy finished(delegate_.get(), &AppDelegate::intakeFinished);
-    delegate_->addFiles(localUrls(paths));
-    if (!finished.wait(intakeWaitMs))
-        return {QStringLiteral("<intake did not finish>")};
-    return finished.first().first().toStringList();
-}
 
 QStringList AppDelegateTest::fileNamesOfRows() const
 {
@@ -403,14 +374,14 @@ void AppDelegateTest::modeButtonsWriteTheSetting()
     // Never written: copy mode, and nothing is written until the user picks.
     QVERIFY(delegate_->copyModeRadio()->isChecked());
     QVERIFY(!QSettings().contains(QStringLiteral("ForceMP3")));
-    QVERIFY(!AppDelegate::forceMP3());
+    QVERIFY(!Settings::forceMP3.read());
 
     delegate_->mp3ModeRadio()->click();
     QCOMPARE(QSettings().value(QStringLiteral("ForceMP3")), QVariant(true));
-    QVERIFY(AppDelegate::forceMP3());
+    QVERIFY(Settings::forceMP3.read());
     delegate_->copyModeRadio()->click();
     QCOMPARE(QSettings().value(QStringLiteral("ForceMP3")), QVariant(false));
-    QVERIFY(!AppDelegate::forceMP3());
+    QVERIFY(!Settings::forceMP3.read());
 
     // A later start shows the stored choice.
     QSettings().setValue(QStringLiteral("ForceMP3"), true);

@@ -2,21 +2,13 @@
 // the open panel, refusals and their alert, bar values, rows, list commands, mode, help.
 #pragma once
 
-#include "app/AppDelegate.h"
-
-#include <QObject>
-#include <QTemporaryDir>
-
-#include <memory>
+#include "support/app/AppTestCase.h"
 
 namespace tonvale {
 
-class AppDelegateTest : public QObject {
+class AppDelegateTest : public test::AppTestCase {
     Q_OBJECT
 private Q_SLOTS:
-    void init();
-    void cleanup();
-
     void dropsOnBothViewsTakeFilesInOrderAndSkipFolders();
     void dropOfOnlyFoldersOpensAndClosesTheSheetQuietly();
     void openPanelCompletionAddsChosenFilesInOrder();
@@ -34,12 +26,7 @@ private Q_SLOTS:
     void lifecycleCancelFlagReopenAndClose();
 
 private:
-    // Runs addFiles and waits for the intake to end; returns the refused names.
-    QStringList intake(const QStringList &paths);
     QStringList fileNamesOfRows() const;
-
-    std::unique_ptr<AppDelegate> delegate_;
-    std::unique_ptr<QTemporaryDir> scratch_;
 };
 
 } // namespace tonvale

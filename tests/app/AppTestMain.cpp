@@ -5,7 +5,9 @@
 #include "FileManagerRevealTest.h"
 #include "InterfaceLanguageTest.h"
 #include "IsolationTest.h"
+#include "ReportTextTest.h"
 #include "SaveFlowTest.h"
+#include "SettingsTest.h"
 #include "SnapshotTest.h"
 #include "TerminationSignalsTest.h"
 #include "TestRoot.h"
@@ -40,7 +42,7 @@ TestClass testClass(const char *name)
 int main(int argc, char **argv)
 {
     // First of all: nothing may be written before HOME and the rest point into the root.
-    const tonvale::testing::TestRoot root;
+    const tonvale::test::TestRoot root;
     if (!root.error().isEmpty()) {
         std::fprintf(stderr, "app_tests: %s\n", qPrintable(root.error()));
         return 2;
@@ -59,6 +61,8 @@ int main(int argc, char **argv)
         testClass<tonvale::IsolationTest>("IsolationTest"),
         testClass<tonvale::SnapshotTest>("SnapshotTest"),
         testClass<tonvale::TerminationSignalsTest>("TerminationSignalsTest"),
+        testClass<tonvale::ReportTextTest>("ReportTextTest"),
+        testClass<tonvale::SettingsTest>("SettingsTest"),
         testClass<tonvale::AppDelegateTest>("AppDelegateTest"),
         testClass<tonvale::FileManagerRevealTest>("FileManagerRevealTest"),
         testClass<tonvale::SaveFlowTest>("SaveFlowTest"),

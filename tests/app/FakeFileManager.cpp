@@ -3,7 +3,7 @@
 
 #include <QDBusError>
 
-namespace tonvale::testing {
+namespace tonvale::test {
 
 namespace {
 const QString name = QStringLiteral("org.freedesktop.FileManager1");
@@ -43,4 +43,4 @@ void FakeFileManager::record(const QString &method, const QStringList &uris, con
         sendErrorReply(QDBusError::Failed, QStringLiteral("The file manager could not show the items."));
 }
 
-} // namespace tonvale::testing
+} // namespace tonvale::test

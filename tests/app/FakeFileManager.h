@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QStringList>
 
-namespace tonvale::testing {
+namespace tonvale::test {
 
 class FakeFileManager : public QObject, protected QDBusContext {
     Q_OBJECT
@@ -42,4 +42,4 @@ private:
     QList<Call> calls_;
 };
 
-} // namespace tonvale::testing
+} // namespace tonvale::test

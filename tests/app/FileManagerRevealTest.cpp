@@ -1,10 +1,10 @@
 // Tests of FileManagerReveal on a private D-Bus daemon.
 #include "FileManagerRevealTest.h"
 
-#include "AppTestSupport.h"
 #include "FakeFileManager.h"
 #include "PrivateBus.h"
 #include "app/FileManagerReveal.h"
+#include "support/app/AppTestSupport.h"
 
 #include <QTest>
 
@@ -12,7 +12,7 @@
 
 namespace tonvale {
 
-using namespace tonvale::testing;
+using namespace tonvale::test;
 
 void FileManagerRevealTest::revealsThroughTheFileManagerOrOpensTheFolder_data()
 {

@@ -1,14 +1,13 @@
 // The texts of the real widgets under the locale of the run.
 #include "InterfaceLanguageTest.h"
 
-#include "AppTestSupport.h"
 #include "app/DragAndDropFilesInNSImageView.h"
 #include "app/FailureText.h"
 #include "app/FileListModel.h"
-#include "app/Preferences.h"
 #include "app/SavePanel.h"
 #include "app/SheetDialog.h"
 #include "app/TrackPane.h"
+#include "support/app/AppTestSupport.h"
 #include "tools/FileName.h"
 
 #include <QAbstractButton>
@@ -20,33 +19,16 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 
 namespace tonvale {
 
-using namespace tonvale::testing;
+using namespace tonvale::test;
 
 namespace {
 
-constexpr int intakeWaitMs = 120000;
 constexpr int runWaitMs = 120000;
-
-QPushButton *saveButton(const AppDelegate &delegate)
-{
-    return delegate.window()->findChild<QPushButton *>(QStringLiteral("saveButton"));
-}
-
-QStringList buttonTexts(const QMessageBox *box)
-{
-    QStringList texts;
-    const QList<QAbstractButton *> buttons = box->buttons();
-    for (const QAbstractButton *button : buttons)
-        texts.append(button->text());
-    texts.sort();
-    return texts;
-}
 
 } // namespace
 
@@ -62,25 +44,6 @@ void InterfaceLanguageTest::initTestCase()
 QString InterfaceLanguageTest::expected(const char *english, const char *german) const
 {
     return QString::fromUtf8(german_ ? german : english);
-}
-
-void InterfaceLanguageTest::init()
-{
-    QSettings().clear();
-    Preferences{1, false}.write();
-    scratch_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(scratch_->isValid());
-    delegate_ = std::make_unique<AppDelegate>();
-    delegate_->window()->show();
-    delegate_->applicationDidFinishLaunching();
-}
-
-void InterfaceLanguageTest::cleanup()
-{
-    if (QMessageBox *alert = delegate_ ? delegate_->currentAlert() : nullptr)
-        alert->close();
-    delegate_.reset();
-    scratch_.reset();
 }
 
 void InterfaceLanguageTest::mainWindowSpeaksTheLanguage()
@@ -138,9 +101,7 @@ void InterfaceLanguageTest::refusalSheetAndAlertSpeakTheLanguage()
 
 void InterfaceLanguageTest::saveFlowSpeaksTheLanguage()
 {
-    QSignalSpy intakeDone(delegate_.get(), &AppDelegate::intakeFinished);
-    delegate_->addFiles({QUrl::fromLocalFile(fixture(QStringLiteral("audio-only.mp3")))});
-    QVERIFY(intakeDone.wait(intakeWaitMs));
+    QCOMPARE(intake({fixture(QStringLiteral("audio-only.mp3"))}), QStringList());
 
     // The panel: our label and proposed name, and Qt's own buttons in the same language.
     saveButton(*delegate_)->click();

@@ -3,21 +3,14 @@
 // LANG=de_DE.UTF-8 (the German translation and Qt's own German texts).
 #pragma once
 
-#include "app/AppDelegate.h"
-
-#include <QObject>
-#include <QTemporaryDir>
-
-#include <memory>
+#include "support/app/AppTestCase.h"
 
 namespace tonvale {
 
-class InterfaceLanguageTest : public QObject {
+class InterfaceLanguageTest : public test::AppTestCase {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
-    void init();
-    void cleanup();
 
     void mainWindowSpeaksTheLanguage();
     void refusalSheetAndAlertSpeakTheLanguage();
@@ -29,8 +22,6 @@ private:
     QString expected(const char *english, const char *german) const;
 
     bool german_ = false;
-    std::unique_ptr<AppDelegate> delegate_;
-    std::unique_ptr<QTemporaryDir> scratch_;
 };
 
 } // namespace tonvale

@@ -15,7 +15,7 @@
 
 namespace tonvale {
 
-using testing::TestRoot;
+using test::TestRoot;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QUuid>
 
-namespace tonvale::testing {
+namespace tonvale::test {
 
 namespace {
 
@@ -70,4 +70,4 @@ PrivateBus::~PrivateBus()
     }
 }
 
-} // namespace tonvale::testing
+} // namespace tonvale::test

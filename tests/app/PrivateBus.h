@@ -7,7 +7,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
-namespace tonvale::testing {
+namespace tonvale::test {
 
 class PrivateBus {
 public:
@@ -35,4 +35,4 @@ private:
     QDBusConnection client_;
 };
 
-} // namespace tonvale::testing
+} // namespace tonvale::test

@@ -7,6 +7,7 @@
 #include "app/Preferences.h"
 #include "app/SavePanel.h"
 #include "app/SheetDialog.h"
+#include "support/app/AppTestSupport.h"
 #include "tools/FileName.h"
 #include "tools/FileSystem.h"
 
@@ -42,31 +43,15 @@
 
 namespace tonvale {
 
-using namespace tonvale::testing;
+using namespace tonvale::test;
 
 namespace {
 
-constexpr int intakeWaitMs = 120000;
 constexpr int runWaitMs = 120000;
 
 QAction *actionNamed(const AppDelegate &delegate, const char *name)
 {
     return delegate.window()->findChild<QAction *>(QString::fromLatin1(name));
-}
-
-QPushButton *saveButton(const AppDelegate &delegate)
-{
-    return delegate.window()->findChild<QPushButton *>(QStringLiteral("saveButton"));
-}
-
-QStringList buttonTexts(const QMessageBox *alert)
-{
-    QStringList texts;
-    const QList<QAbstractButton *> buttons = alert->buttons();
-    for (const QAbstractButton *button : buttons)
-        texts.append(button->text());
-    texts.sort();
-    return texts;
 }
 
 QAbstractButton *buttonWithText(const QMessageBox *alert, const QString &text)
@@ -95,50 +80,28 @@ QStringList fileUris(const QString &folder, const QStringList &names)
 
 void SaveFlowTest::init()
 {
-    QSettings().clear();
-    // One converter at a time unless a test asks for more: the automatic count
-    // depends on the machine's cores and disks.
-    Preferences{1, false}.write();
-    scratch_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(scratch_->isValid());
+    AppTestCase::init();
+    if (QTest::currentTestFailed())
+        return;
     bus_ = std::make_unique<PrivateBus>();
     QVERIFY(bus_->isValid());
     fileManager_ = std::make_unique<FakeFileManager>(bus_->service());
     QVERIFY(fileManager_->isRegistered());
     openedFolders_.clear();
-
-    delegate_ = std::make_unique<AppDelegate>();
     delegate_->setFileManagerReveal(FileManagerReveal(bus_->client(), [this](const QUrl &folder) {
         openedFolders_.append(folder);
         return true;
     }));
-    delegate_->window()->show();
-    delegate_->applicationDidFinishLaunching();
 }
 
 void SaveFlowTest::cleanup()
 {
-    // A check may have failed before init() made the controller or after a test
-    // dropped it: nothing here may assume it exists.
-    if (QMessageBox *alert = delegate_ ? delegate_->currentAlert() : nullptr)
-        alert->close();
-    delegate_.reset();
+    // The controller goes first: a run still going uses the resources and the bus.
+    AppTestCase::cleanup();
     resourcesOverride_.reset();
     resources_.reset();
     fileManager_.reset();
     bus_.reset();
-    scratch_.reset();
-}
-
-void SaveFlowTest::intake(const QStringList &paths)
-{
-    QSignalSpy finished(delegate_.get(), &AppDelegate::intakeFinished);
-    QList<QUrl> urls;
-    for (const QString &path : paths)
-        urls.append(QUrl::fromLocalFile(path));
-    delegate_->addFiles(urls);
-    QVERIFY(finished.wait(intakeWaitMs));
-    QCOMPARE(finished.first().first().toStringList(), QStringList());
 }
 
 QString SaveFlowTest::chooseFolder(const QString &name, const std::function<void()> &trigger)
@@ -193,8 +156,9 @@ QStringList SaveFlowTest::fileNamesOfRows() const
 
 void SaveFlowTest::saveWritesEveryTrackAndReportsTheFolder()
 {
-    intake({fixture(QStringLiteral("mkv-h264-aac-ac3-subs.mkv")), fixture(QStringLiteral("video-no-audio.mp4")),
-            fixture(QStringLiteral("audio-only.mp3"))});
+    QCOMPARE(intake({fixture(QStringLiteral("mkv-h264-aac-ac3-subs.mkv")),
+                     fixture(QStringLiteral("video-no-audio.mp4")), fixture(QStringLiteral("audio-only.mp3"))}),
+             QStringList());
     const QStringList rowsBefore = fileNamesOfRows();
 
     QList<int> barValues;
@@ -292,7 +256,7 @@ void SaveFlowTest::existingItemIsReplacedOnlyAfterTheQuestion_data()
 void SaveFlowTest::existingItemIsReplacedOnlyAfterTheQuestion()
 {
     QFETCH(bool, existingIsFolder);
-    intake({fixture(QStringLiteral("audio-only.mp3"))});
+    QCOMPARE(intake({fixture(QStringLiteral("audio-only.mp3"))}), QStringList());
     const QString folder = scratch_->filePath(QStringLiteral("Extracted Audio Files"));
     const QString old = existingIsFolder ? folder + QStringLiteral("/old.txt") : folder;
     if (existingIsFolder)
@@ -341,7 +305,7 @@ void SaveFlowTest::listWithoutJobsStillCreatesTheFolder()
 {
     QFETCH(QStringList, files);
     if (!files.isEmpty())
-        intake(files);
+        QCOMPARE(intake(files), QStringList());
     const QString folder = chooseFolder(QStringLiteral("Nothing Here"));
     QVERIFY(!folder.isEmpty());
     const auto report = waitForRun();
@@ -366,7 +330,7 @@ void SaveFlowTest::cancelDuringTheSecondOfThreeJobsRemovesTheFolderQuietly()
     QStringList inputs;
     for (const QString &name : {QStringLiteral("one.m4a"), QStringLiteral("two.m4a"), QStringLiteral("three.m4a")})
         inputs.append(copyFixture(*scratch_, QStringLiteral("audio-only.m4a"), name));
-    intake(inputs);
+    QCOMPARE(intake(inputs), QStringList());
     const QStringList rowsBefore = fileNamesOfRows();
 
     // The converter reads its input in real time; the second job's goes round its input
@@ -413,7 +377,8 @@ void SaveFlowTest::cancelDuringTheSecondOfThreeJobsRemovesTheFolderQuietly()
 
 void SaveFlowTest::cancelBeforeTheFirstJobLeavesNoFolder()
 {
-    intake({fixture(QStringLiteral("audio-only.m4a")), fixture(QStringLiteral("audio-only.mp3"))});
+    QCOMPARE(intake({fixture(QStringLiteral("audio-only.m4a")), fixture(QStringLiteral("audio-only.mp3"))}),
+             QStringList());
     converterScriptFolder(QStringLiteral("exec \"$REAL\" -re \"$@\""));
     // Cancel in the same turn of the event loop as the panel's answer: the runner's
     // worker has at most reached its first converter.
@@ -438,7 +403,7 @@ void SaveFlowTest::cancelBeforeTheFirstJobLeavesNoFolder()
 
 void SaveFlowTest::closingTheApplicationMidRunStopsTheConverter()
 {
-    intake({fixture(QStringLiteral("audio-only.m4a"))});
+    QCOMPARE(intake({fixture(QStringLiteral("audio-only.m4a"))}), QStringList());
     // The converter goes round its input until it is stopped: the run is still going
     // when the test looks.
     converterScriptFolder(QStringLiteral("exec \"$REAL\" -stream_loop -1 -re \"$@\""));
@@ -455,7 +420,7 @@ void SaveFlowTest::failedJobIsNamedWithTheConverterComplaint()
 {
     const QString good = copyFixture(*scratch_, QStringLiteral("audio-only.m4a"), QStringLiteral("keep.m4a"));
     const QString bad = copyFixture(*scratch_, QStringLiteral("audio-only.mp3"), QStringLiteral("refused.mp3"));
-    intake({good, bad});
+    QCOMPARE(intake({good, bad}), QStringList());
     converterScriptFolder(QStringLiteral("case \"$*\" in *refused.mp3*)\n"
                                          "  echo 'Stream #0:0: some detail' >&2\n"
                                          "  echo 'refused.mp3: Invalid data found when processing input' >&2\n"
@@ -496,7 +461,7 @@ void SaveFlowTest::failedJobsLeaveNoPartialFileOrNameIt()
     QVERIFY(input.open(QIODevice::ReadOnly));
     const QByteArray killedBefore = input.readAll();
     input.close();
-    intake({good, killed, stuck});
+    QCOMPARE(intake({good, killed, stuck}), QStringList());
     // One converter writes its file, cuts it short and is killed, as the out-of-memory
     // killer does; another leaves a folder with something in it where its file should
     // be, which is not removed as a file would be.
@@ -534,7 +499,7 @@ void SaveFlowTest::failedJobsLeaveNoPartialFileOrNameIt()
 
 void SaveFlowTest::missingConverterIsReportedAsAWarning()
 {
-    intake({fixture(QStringLiteral("audio-only.mp3"))});
+    QCOMPARE(intake({fixture(QStringLiteral("audio-only.mp3"))}), QStringList());
     resources_ = std::make_unique<QTemporaryDir>();
     copyResourcesWithout(*resources_, {QStringLiteral("creator")});
     resourcesOverride_ = std::make_unique<ResourcesOverride>(resources_->path());
@@ -594,8 +559,9 @@ void SaveFlowTest::saveIsUnavailableDuringIntakeAndRun()
 
 void SaveFlowTest::modeTraceLineIsPrintedForEveryJob()
 {
-    intake({fixture(QStringLiteral("mkv-h264-aac-ac3-subs.mkv")), fixture(QStringLiteral("video-no-audio.mp4")),
-            fixture(QStringLiteral("audio-only.mp3"))});
+    QCOMPARE(intake({fixture(QStringLiteral("mkv-h264-aac-ac3-subs.mkv")),
+                     fixture(QStringLiteral("video-no-audio.mp4")), fixture(QStringLiteral("audio-only.mp3"))}),
+             QStringList());
     for (const bool mp3 : {false, true}) {
         (mp3 ? delegate_->mp3ModeRadio() : delegate_->copyModeRadio())->click();
         std::ostringstream printed;
@@ -647,8 +613,8 @@ void SaveFlowTest::preferencesAreStoredAndReadWhenSaveStarts()
     dialog->singlePassBox()->setChecked(true);
     dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
     QTRY_VERIFY_WITH_TIMEOUT(!dialog, eventWaitMs);
-    QCOMPARE(QSettings().value(Preferences::jobsAtOnceKey).toInt(), 2);
-    QCOMPARE(QSettings().value(Preferences::singlePassKey).toBool(), true);
+    QCOMPARE(QSettings().value(QStringLiteral("JobsAtOnce")).toInt(), 2);
+    QCOMPARE(QSettings().value(QStringLiteral("SinglePass")).toBool(), true);
     action->trigger();
     QVERIFY(delegate_->preferencesWindow());
     QCOMPARE(delegate_->preferencesWindow()->jobsAtOnceBox()->currentText(), QStringLiteral("2"));
@@ -657,7 +623,8 @@ void SaveFlowTest::preferencesAreStoredAndReadWhenSaveStarts()
 
     // The next Save reads them: each input named once, and two converters side by
     // side (the first waits for the second to start, which one at a time never does).
-    intake({fixture(QStringLiteral("mkv-h264-aac-ac3-subs.mkv")), fixture(QStringLiteral("audio-only.mp3"))});
+    QCOMPARE(intake({fixture(QStringLiteral("mkv-h264-aac-ac3-subs.mkv")), fixture(QStringLiteral("audio-only.mp3"))}),
+             QStringList());
     const QString log = converterScriptFolder(
         QStringLiteral("echo \"$*\" >> \"$LOG\"\n"
                        "case \"$*\" in *mkv-h264*) n=0; while [ $(wc -l < \"$LOG\") -lt 2 ] && [ $n -lt 600 ]; do "
@@ -696,7 +663,7 @@ void SaveFlowTest::cancelStopsEveryRunningConverter()
     QStringList inputs;
     for (const QString &name : {QStringLiteral("one.m4a"), QStringLiteral("two.m4a"), QStringLiteral("three.m4a")})
         inputs.append(copyFixture(*scratch_, QStringLiteral("audio-only.m4a"), name));
-    intake(inputs);
+    QCOMPARE(intake(inputs), QStringList());
     // Every converter goes round its input until it is stopped.
     const QString log = converterScriptFolder(QStringLiteral("echo \"$*\" >> \"$LOG\"\n"
                                                              "exec \"$REAL\" -stream_loop -1 -re \"$@\""));
@@ -727,7 +694,7 @@ void SaveFlowTest::reportUnderParallelJobsKeepsJobOrder()
     const QString first = copyFixture(*scratch_, QStringLiteral("audio-only.mp3"), QStringLiteral("first.mp3"));
     const QString slow = copyFixture(*scratch_, QStringLiteral("audio-only.m4a"), QStringLiteral("slow.m4a"));
     const QString last = copyFixture(*scratch_, QStringLiteral("audio-only.mp3"), QStringLiteral("last.mp3"));
-    intake({first, slow, last});
+    QCOMPARE(intake({first, slow, last}), QStringList());
     // The first file's converter fails only once the last one has ended, so the
     // failure comes last in time but is reported in its place.
     converterScriptFolder(QStringLiteral(
@@ -762,7 +729,7 @@ void SaveFlowTest::closingTheApplicationStopsEveryRunningConverter()
     Preferences{2, false}.write();
     const QString one = copyFixture(*scratch_, QStringLiteral("audio-only.m4a"), QStringLiteral("one.m4a"));
     const QString two = copyFixture(*scratch_, QStringLiteral("audio-only.m4a"), QStringLiteral("two.m4a"));
-    intake({one, two});
+    QCOMPARE(intake({one, two}), QStringList());
     converterScriptFolder(QStringLiteral("exec \"$REAL\" -stream_loop -1 -re \"$@\""));
     const QString folder = chooseFolder(QStringLiteral("Closed Side By Side"));
     QTRY_COMPARE_WITH_TIMEOUT(processesMentioning(folder).size(), 2, runWaitMs);

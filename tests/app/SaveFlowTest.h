@@ -3,13 +3,11 @@
 // report and "Show in Finder".
 #pragma once
 
-#include "app/AppDelegate.h"
-
-#include "AppTestSupport.h"
 #include "FakeFileManager.h"
 #include "PrivateBus.h"
+#include "support/app/AppTestCase.h"
+#include "support/app/ResourcesOverride.h"
 
-#include <QObject>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -20,9 +18,10 @@ class QMessageBox;
 
 namespace tonvale {
 
-class SaveFlowTest : public QObject {
+class SaveFlowTest : public test::AppTestCase {
     Q_OBJECT
 private Q_SLOTS:
+    // The shared start and end, and a file manager on a bus of the test's own.
     void init();
     void cleanup();
 
@@ -46,7 +45,6 @@ private Q_SLOTS:
     void namesThatAreNotUtf8AreKeptFromDropToOutputs();
 
 private:
-    void intake(const QStringList &paths);
     // Opens the save panel with `trigger`, chooses `name` in the scratch folder and
     // accepts it; returns the chosen path, or an empty text when no panel opened.
     QString chooseFolder(const QString &name, const std::function<void()> &trigger);
@@ -58,13 +56,11 @@ private:
     QString converterScriptFolder(const QString &body);
     QStringList fileNamesOfRows() const;
 
-    std::unique_ptr<AppDelegate> delegate_;
-    std::unique_ptr<QTemporaryDir> scratch_;
-    std::unique_ptr<testing::PrivateBus> bus_;
-    std::unique_ptr<testing::FakeFileManager> fileManager_;
+    std::unique_ptr<test::PrivateBus> bus_;
+    std::unique_ptr<test::FakeFileManager> fileManager_;
     QList<QUrl> openedFolders_;
     std::unique_ptr<QTemporaryDir> resources_;
-    std::unique_ptr<testing::ResourcesOverride> resourcesOverride_;
+    std::unique_ptr<test::ResourcesOverride> resourcesOverride_;
 };
 
 } // namespace tonvale

@@ -3,7 +3,7 @@
 
 #include "app/ReopenService.h"
 
-namespace tonvale::testing {
+namespace tonvale::test {
 
 SilentInstance::SilentInstance(const QDBusConnection &bus) : bus_(bus)
 {
@@ -24,4 +24,4 @@ void SilentInstance::reopen()
     Q_EMIT reopenCalled();
 }
 
-} // namespace tonvale::testing
+} // namespace tonvale::test

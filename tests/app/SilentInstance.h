@@ -6,7 +6,7 @@
 #include <QDBusContext>
 #include <QObject>
 
-namespace tonvale::testing {
+namespace tonvale::test {
 
 class SilentInstance : public QObject, protected QDBusContext {
     Q_OBJECT
@@ -30,4 +30,4 @@ private:
     bool registered_ = false;
 };
 
-} // namespace tonvale::testing
+} // namespace tonvale::test

@@ -1,13 +1,14 @@
 // Tests of Snapshot and SnapshotWorkspace against the real converter.
 #include "SnapshotTest.h"
 
-#include "AppTestSupport.h"
 #include "PrivateBus.h"
 #include "SilentInstance.h"
 #include "app/ReopenService.h"
 #include "app/Snapshot.h"
 #include "app/SnapshotWorkspace.h"
 #include "probe/FileProbe.h"
+#include "support/app/AppTestSupport.h"
+#include "support/app/ResourcesOverride.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -29,7 +30,7 @@
 
 namespace tonvale {
 
-using namespace tonvale::testing;
+using namespace tonvale::test;
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <csignal>
 #include <unistd.h>
 
-namespace tonvale::testing {
+namespace tonvale::test {
 
 namespace {
 
@@ -128,4 +128,4 @@ bool TestRoot::createFolders()
     return true;
 }
 
-} // namespace tonvale::testing
+} // namespace tonvale::test

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-namespace tonvale::testing {
+namespace tonvale::test {
 
 class TestRoot {
 public:
@@ -52,4 +52,4 @@ private:
     bool own_ = false;
 };
 
-} // namespace tonvale::testing
+} // namespace tonvale::test

@@ -1,11 +1,12 @@
 // Track choice on real files with dubs, through the real widgets.
 #include "TrackChoiceTest.h"
 
-#include "AppTestSupport.h"
 #include "app/FileListModel.h"
 #include "app/LanguageFilter.h"
+#include "app/Settings.h"
 #include "app/TrackPane.h"
 #include "probe/FileProbe.h"
+#include "support/app/AppTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,11 +24,9 @@
 
 namespace tonvale {
 
-using namespace tonvale::testing;
+using namespace tonvale::test;
 
 namespace {
-
-constexpr int waitMs = 120000;
 
 QString dubs(const char *name)
 {
@@ -64,41 +63,12 @@ QAction *entryFor(const QMenu *menu, const QString &key)
 
 } // namespace
 
-void TrackChoiceTest::init()
-{
-    QSettings().clear();
-    scratch_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(scratch_->isValid());
-    delegate_ = std::make_unique<AppDelegate>();
-    delegate_->window()->show();
-    delegate_->applicationDidFinishLaunching();
-}
-
-void TrackChoiceTest::cleanup()
-{
-    if (QMessageBox *alert = delegate_ ? delegate_->currentAlert() : nullptr)
-        alert->close();
-    delegate_.reset();
-    scratch_.reset();
-}
-
-void TrackChoiceTest::intake(const QStringList &paths)
-{
-    QSignalSpy finished(delegate_.get(), &AppDelegate::intakeFinished);
-    QList<QUrl> urls;
-    for (const QString &path : paths)
-        urls.append(QUrl::fromLocalFile(path));
-    delegate_->addFiles(urls);
-    QVERIFY(finished.wait(waitMs));
-    QCOMPARE(finished.first().first().toStringList(), QStringList());
-}
-
 QStringList TrackChoiceTest::save(const QString &folderName)
 {
     const QString folder = scratch_->filePath(folderName);
     QSignalSpy finished(delegate_.get(), &AppDelegate::extractionFinished);
     delegate_->prepareOutputFolder(QDialog::Accepted, folder);
-    if (!finished.wait(waitMs))
+    if (!finished.wait(intakeWaitMs))
         return {QStringLiteral("the run did not end")};
     if (QMessageBox *alert = delegate_->currentAlert())
         alert->close();
@@ -114,7 +84,7 @@ void TrackChoiceTest::selectRow(int row)
 
 void TrackChoiceTest::paneShowsEveryAudioTrackOfTheSelectedRow()
 {
-    intake({dubs("dubs-a/Film.mkv"), dubs("dubs-b/Film.mkv")});
+    QCOMPARE(intake({dubs("dubs-a/Film.mkv"), dubs("dubs-b/Film.mkv")}), QStringList());
     TrackPane *pane = delegate_->trackPane();
     QVERIFY(pane);
     selectRow(0);
@@ -150,7 +120,7 @@ void TrackChoiceTest::paneShowsEveryAudioTrackOfTheSelectedRow()
 
 void TrackChoiceTest::untickedTrackIsLeftOutOfTheSummaryAndTheSave()
 {
-    intake({dubs("dubs-a/Film.mkv"), dubs("ac3.mkv")});
+    QCOMPARE(intake({dubs("dubs-a/Film.mkv"), dubs("ac3.mkv")}), QStringList());
     const QString full = summaryOf(*delegate_, 0);
     QVERIFY(full.startsWith(QStringLiteral("5 - ")));
     selectRow(0);
@@ -183,7 +153,7 @@ void TrackChoiceTest::untickedTrackIsLeftOutOfTheSummaryAndTheSave()
 
 void TrackChoiceTest::languageFilterUnticksItsTracksInEveryRowAndIsRemembered()
 {
-    intake({dubs("dubs-a/Film.mkv"), dubs("dubs-b/Film.mkv"), dubs("ac3.mkv")});
+    QCOMPARE(intake({dubs("dubs-a/Film.mkv"), dubs("dubs-b/Film.mkv"), dubs("ac3.mkv")}), QStringList());
     QToolButton *button = delegate_->languagesButton();
     QMenu *menu = button->menu();
     QVERIFY(menu);
@@ -213,11 +183,10 @@ void TrackChoiceTest::languageFilterUnticksItsTracksInEveryRowAndIsRemembered()
     QCOMPARE(summaryOf(*delegate_, 2), QStringLiteral("1 - ac3(mono)"));
     entryFor(menu, QStringLiteral("und"))->setChecked(false);
     QCOMPARE(summaryOf(*delegate_, 2), QStringLiteral("0 of 1"));
-    QCOMPARE(QSettings().value(LanguageFilter::hiddenLanguagesKey).toStringList(),
-             (QStringList{QStringLiteral("jpn"), QStringLiteral("und")}));
+    QCOMPARE(Settings::hiddenLanguages.read(), (QStringList{QStringLiteral("jpn"), QStringLiteral("und")}));
 
     // A row added later follows the filter, and so does the next launch.
-    intake({dubs("dubs-a/Film.mkv")});
+    QCOMPARE(intake({dubs("dubs-a/Film.mkv")}), QStringList());
     QCOMPARE(summaryOf(*delegate_, 3), QStringLiteral("3 of 5 - aac(mono), mp2(mono), aac(mono)"));
     QCOMPARE(save(QStringLiteral("Filtered")),
              (QStringList{QStringLiteral("Film (2) 1.aac"), QStringLiteral("Film (2) 3.mp2"),
@@ -225,7 +194,7 @@ void TrackChoiceTest::languageFilterUnticksItsTracksInEveryRowAndIsRemembered()
                           QStringLiteral("Film 5.aac")}));
     delegate_ = std::make_unique<AppDelegate>();
     delegate_->applicationDidFinishLaunching();
-    intake({dubs("dubs-b/Film.mkv")});
+    QCOMPARE(intake({dubs("dubs-b/Film.mkv")}), QStringList());
     QCOMPARE(summaryOf(*delegate_, 0), QStringLiteral("0 of 1"));
 
     // Ticking it again brings its tracks back.
@@ -235,12 +204,12 @@ void TrackChoiceTest::languageFilterUnticksItsTracksInEveryRowAndIsRemembered()
 
 void TrackChoiceTest::namesCarryTheLanguageWhenAsked()
 {
-    intake({dubs("dubs-a/Film.mkv")});
+    QCOMPARE(intake({dubs("dubs-a/Film.mkv")}), QStringList());
     QCheckBox *check = delegate_->nameLanguageCheck();
     QVERIFY(check);
     QVERIFY(!check->isChecked());
     check->click();
-    QCOMPARE(QSettings().value(AppDelegate::nameFilesWithLanguageKey).toBool(), true);
+    QCOMPARE(QSettings().value(QStringLiteral("NameFilesWithLanguage")).toBool(), true);
     QCOMPARE(save(QStringLiteral("Named")),
              (QStringList{QStringLiteral("Film 1.eng.aac"), QStringLiteral("Film 2.jpn.ac3"),
                           QStringLiteral("Film 3.fre.mp2"), QStringLiteral("Film 4.aac"),

@@ -4,34 +4,22 @@
 // ticked tracks.
 #pragma once
 
-#include "app/AppDelegate.h"
-
-#include <QObject>
-#include <QTemporaryDir>
-
-#include <memory>
+#include "support/app/AppTestCase.h"
 
 namespace tonvale {
 
-class TrackChoiceTest : public QObject {
+class TrackChoiceTest : public test::AppTestCase {
     Q_OBJECT
 private Q_SLOTS:
-    void init();
-    void cleanup();
-
     void paneShowsEveryAudioTrackOfTheSelectedRow();
     void untickedTrackIsLeftOutOfTheSummaryAndTheSave();
     void languageFilterUnticksItsTracksInEveryRowAndIsRemembered();
     void namesCarryTheLanguageWhenAsked();
 
 private:
-    void intake(const QStringList &paths);
     // Saves into a new folder under the scratch folder; the names written, sorted.
     QStringList save(const QString &folderName);
     void selectRow(int row);
-
-    std::unique_ptr<AppDelegate> delegate_;
-    std::unique_ptr<QTemporaryDir> scratch_;
 };
 
 } // namespace tonvale

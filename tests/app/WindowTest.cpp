@@ -1,20 +1,17 @@
 // The main window's size, memory, tooltips, palette and icon, on real widgets.
 #include "WindowTest.h"
 
-#include "AppTestSupport.h"
 #include "app/DragAndDropFilesInNSImageView.h"
 #include "app/DragAndDropFilesInNSScrollView.h"
 #include "app/FileListModel.h"
+#include "app/Settings.h"
 #include "app/SnapshotCache.h"
-#include "app/WindowMemory.h"
+#include "support/app/AppTestSupport.h"
 
 #include <QBuffer>
 #include <QHeaderView>
 #include <QImage>
 #include <QMainWindow>
-#include <QMessageBox>
-#include <QSettings>
-#include <QSignalSpy>
 #include <QTest>
 
 #include <cstdlib>
@@ -22,11 +19,9 @@
 
 namespace tonvale {
 
-using namespace tonvale::testing;
+using namespace tonvale::test;
 
 namespace {
-
-constexpr int intakeWaitMs = 120000;
 
 QList<int> columnWidths(const AppDelegate &delegate)
 {
@@ -93,26 +88,9 @@ Ink inkOf(const QImage &image, const QRect &area, const QColor &paper, const QCo
 
 } // namespace
 
-void WindowTest::init()
-{
-    QSettings().clear();
-    scratch_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(scratch_->isValid());
-}
-
-void WindowTest::cleanup()
-{
-    if (QMessageBox *alert = delegate_ ? delegate_->currentAlert() : nullptr)
-        alert->close();
-    delegate_.reset();
-    scratch_.reset();
-}
-
 void WindowTest::startDelegate()
 {
-    delegate_ = std::make_unique<AppDelegate>();
-    delegate_->window()->show();
-    delegate_->applicationDidFinishLaunching();
+    launch();
     QVERIFY(QTest::qWaitForWindowExposed(delegate_->window()));
 }
 
@@ -151,8 +129,8 @@ void WindowTest::unreadableMemoryLeavesTheDefaults()
     const QList<int> defaults = columnWidths(*delegate_);
     delegate_.reset();
 
-    QSettings().setValue(WindowMemory::geometryKey, QByteArray("not a geometry"));
-    QSettings().setValue(WindowMemory::columnsKey, QByteArray(64, '\x7f'));
+    Settings::mainWindowGeometry.write(QByteArray("not a geometry"));
+    Settings::fileListColumns.write(QByteArray(64, '\x7f'));
     startDelegate();
     QCOMPARE(delegate_->window()->size(), QSize(1000, 650));
     QCOMPARE(columnWidths(*delegate_), defaults);
@@ -165,9 +143,7 @@ void WindowTest::tooltipsCarryTheWholeTexts()
                                             "second half with the encores.mkv");
     const QStringList paths{copyFixture(*scratch_, QStringLiteral("mkv-h264-aac-ac3-subs.mkv"), longName),
                             fixture(QStringLiteral("video-no-audio.mp4"))};
-    QSignalSpy finished(delegate_.get(), &AppDelegate::intakeFinished);
-    delegate_->addFiles({QUrl::fromLocalFile(paths[0]), QUrl::fromLocalFile(paths[1])});
-    QVERIFY(finished.wait(intakeWaitMs));
+    QCOMPARE(intake(paths), QStringList());
     FileListModel *model = delegate_->fileListArrayController();
     QCOMPARE(model->rowCount(), 2);
     // The file name column is narrower than the long name: the tooltip has all of it.

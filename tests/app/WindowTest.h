@@ -3,21 +3,17 @@
 // a light or dark palette, and an icon drawn at any scale.
 #pragma once
 
-#include "app/AppDelegate.h"
-
-#include <QObject>
-#include <QTemporaryDir>
-
-#include <memory>
+#include "support/app/AppTestCase.h"
 
 namespace tonvale {
 
-class WindowTest : public QObject {
+class WindowTest : public test::AppTestCase {
     Q_OBJECT
-private Q_SLOTS:
-    void init();
-    void cleanup();
+public:
+    // Each test starts the controller once it has prepared what the start reads.
+    WindowTest() : AppTestCase(Launch::byTest) {}
 
+private Q_SLOTS:
     void startsAtTheDefaultSizeWhenNothingIsRemembered();
     void sizeAndColumnWidthsAreRememberedAcrossRuns();
     void unreadableMemoryLeavesTheDefaults();
@@ -28,10 +24,8 @@ private Q_SLOTS:
     void rowPicturesAreDecodedForTheScreenScale();
 
 private:
+    // Launches the controller and waits until its window is on the screen.
     void startDelegate();
-
-    std::unique_ptr<AppDelegate> delegate_;
-    std::unique_ptr<QTemporaryDir> scratch_;
 };
 
 } // namespace tonvale

@@ -1,16 +1,25 @@
-// Helpers shared by the application tests: fixture paths, scratch copies and a
-// resources folder that lacks the converter.
+// Helpers shared by the application tests: fixture paths, scratch copies, a
+// resources folder that lacks the converter, and the controls tests look for.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
-namespace tonvale::testing {
+class QMessageBox;
+class QPushButton;
+
+namespace tonvale {
+class AppDelegate;
+}
+
+namespace tonvale::test {
 
 // How long a test waits for an event that should follow at once (a reply on the bus,
 // a dialog going away): generous for a loaded machine, and spent only on a failure.
 constexpr int eventWaitMs = 60000;
+// How long a test waits for an intake or a run of a few small fixtures.
+constexpr int intakeWaitMs = 120000;
 
 // Absolute path of a generated media fixture.
 QString fixture(const QString &name);
@@ -24,20 +33,13 @@ QString writeFile(const QTemporaryDir &folder, const QString &name, const QByteA
 // The command lines (arguments joined by spaces) of this user's processes that mention `text`.
 QStringList processesMentioning(const QString &text);
 
-// Sets TONVALE_RESOURCES for as long as it lives, then puts the old value back.
-class ResourcesOverride {
-public:
-    explicit ResourcesOverride(const QString &folder);
-    ~ResourcesOverride();
-    ResourcesOverride(const ResourcesOverride &) = delete;
-    ResourcesOverride &operator=(const ResourcesOverride &) = delete;
-
-private:
-    QByteArray previous_;
-    bool hadPrevious_;
-};
-
 // Fills `folder` with the build's resources except the entries named in `without`.
 void copyResourcesWithout(const QTemporaryDir &folder, const QStringList &without);
 
-} // namespace tonvale::testing
+// The main window's Save button.
+QPushButton *saveButton(const AppDelegate &delegate);
+
+// The texts of an alert's buttons, sorted.
+QStringList buttonTexts(const QMessageBox *alert);
+
+} // namespace tonvale::test

@@ -1,11 +1,17 @@
-// Fixture and resource helpers for the application tests.
-#include "AppTestSupport.h"
+// Fixture, resource and control helpers for the application tests.
+#include "support/app/AppTestSupport.h"
 
+#include "app/AppDelegate.h"
+
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
 
-namespace tonvale::testing {
+namespace tonvale::test {
 
 QString fixture(const QString &name)
 {
@@ -44,20 +50,6 @@ QStringList processesMentioning(const QString &text)
     return found;
 }
 
-ResourcesOverride::ResourcesOverride(const QString &folder)
-    : previous_(qgetenv("TONVALE_RESOURCES")), hadPrevious_(qEnvironmentVariableIsSet("TONVALE_RESOURCES"))
-{
-    qputenv("TONVALE_RESOURCES", QFile::encodeName(folder));
-}
-
-ResourcesOverride::~ResourcesOverride()
-{
-    if (hadPrevious_)
-        qputenv("TONVALE_RESOURCES", previous_);
-    else
-        qunsetenv("TONVALE_RESOURCES");
-}
-
 void copyResourcesWithout(const QTemporaryDir &folder, const QStringList &without)
 {
     const QDir source(QStringLiteral(TONVALE_TEST_BUILD_RESOURCES));
@@ -73,4 +65,19 @@ void copyResourcesWithout(const QTemporaryDir &folder, const QStringList &withou
     }
 }
 
-} // namespace tonvale::testing
+QPushButton *saveButton(const AppDelegate &delegate)
+{
+    return delegate.window()->findChild<QPushButton *>(QStringLiteral("saveButton"));
+}
+
+QStringList buttonTexts(const QMessageBox *alert)
+{
+    QStringList texts;
+    const QList<QAbstractButton *> buttons = alert->buttons();
+    for (const QAbstractButton *button : buttons)
+        texts.append(button->text());
+    texts.sort();
+    return texts;
+}
+
+} // namespace tonvale::test

@@ -1,0 +1,50 @@
+// Every setting the desktop application keeps between runs (QSettings): its key, its
+// value when it was never written, and how it is read and written. Nothing else in
+// the application names a key.
+#pragma once
+
+#include <QByteArray>
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace tonvale {
+
+class Settings {
+public:
+    Settings() = delete;
+
+    // One setting. A stored value that does not convert (another version, a file
+    // edited by hand) reads as what the conversion gives, then passes `tidy`.
+    template <typename T>
+    struct Entry {
+        QString key;
+        T fallback;
+        T (*tidy)(T) = nullptr;
+
+        T read() const
+        {
+            const T value = QSettings().value(key, QVariant::fromValue(fallback)).template value<T>();
+            return tidy ? tidy(value) : value;
+        }
+        void write(const T &value) const { QSettings().setValue(key, QVariant::fromValue(value)); }
+    };
+
+    // The mode of the radio buttons: true for MP3, false (or never set) to copy the tracks.
+    static const Entry<bool> forceMP3;
+    // Whether output names carry the track's language (the checkbox).
+    static const Entry<bool> nameFilesWithLanguage;
+    // Converters at once; 0 (or never set, or below 0) for automatic.
+    static const Entry<int> jobsAtOnce;
+    // Whether the converter reads each file once for all of its tracks.
+    static const Entry<bool> singlePass;
+    // The language keys the languages filter leaves out, sorted.
+    static const Entry<QStringList> hiddenLanguages;
+    // The main window's geometry and the file list's header state as Qt saves them;
+    // empty when never saved.
+    static const Entry<QByteArray> mainWindowGeometry;
+    static const Entry<QByteArray> fileListColumns;
+};
+
+} // namespace tonvale

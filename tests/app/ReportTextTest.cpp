@@ -1,0 +1,206 @@
+// Tests of ReportText: a table of reports and the alert each one gives.
+#include "ReportTextTest.h"
+
+#include "app/ReportText.h"
+#include "tools/FileName.h"
+
+#include <QTest>
+
+namespace tonvale {
+
+namespace {
+
+using Kind = ExtractionFailure::Kind;
+using FailedJob = ExtractionReport::FailedJob;
+
+const QString folder = QStringLiteral("/media/out/Extracted Audio Files");
+const QString questions = QStringLiteral("\n\nQuestions?: support@tonvale.org");
+
+ExtractionReport finished(const QString &outputFolder, const QStringList &written, const QList<FailedJob> &failed)
+{
+    ExtractionReport report;
+    report.outputFolder = outputFolder;
+    report.writtenFiles = written;
+    report.failedJobs = failed;
+    return report;
+}
+
+ExtractionReport cancelled(const QList<FailedJob> &failed)
+{
+    ExtractionReport report = finished(folder, {}, failed);
+    report.cancelled = true;
+    return report;
+}
+
+FailedJob folderNotRemoved()
+{
+    return {folder, {Kind::CouldNotRemoveFolder, folder}, {}};
+}
+
+} // namespace
+
+void ReportTextTest::runReport_data()
+{
+    QTest::addColumn<ExtractionReport>("report");
+    QTest::addColumn<bool>("folderLeftBehind");
+    QTest::addColumn<bool>("alert");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("informativeText");
+    QTest::addColumn<QString>("detailedText");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<bool>("offersShowInFinder");
+    const int information = int(ReportText::Icon::information);
+    const int warning = int(ReportText::Icon::warning);
+
+    QTest::newRow("every job written") << finished(folder, {folder + QStringLiteral("/Trip 1.aac")}, {}) << true << true
+                                       << QStringLiteral(
+                                              "Audio File(s) extracted sucessfully:\n/media/out/Extracted Audio Files")
+                                       << QStringLiteral("Questions?: support@tonvale.org") << QString() << information
+                                       << true;
+
+    QTest::newRow("a failed job named with the converter's last complaint")
+        << finished(folder, {folder + QStringLiteral("/Trip 1.aac"), folder + QStringLiteral("/Trip 2.ac3")},
+                    {{QStringLiteral("/media/in/Broken.mkv"),
+                      {Kind::ExitStatus, {}, {}, 1},
+                      {QStringLiteral("[aac] channel element 3.2 is not allocated"),
+                       QStringLiteral("Error while decoding stream #0:1")}}})
+        << true << true << QStringLiteral("2 audio file(s) extracted to:\n/media/out/Extracted Audio Files")
+        << QStringLiteral("These file(s) could not be converted:\nBroken.mkv: Error while decoding stream #0:1\n"
+                          "The tracks of these file(s) were not written.")
+            + questions
+        << QStringLiteral("/media/in/Broken.mkv\nThe converter exited with status 1.\n"
+                          "[aac] channel element 3.2 is not allocated\nError while decoding stream #0:1")
+        << warning << true;
+
+    QTest::newRow("a silent failure named with the reason, in job order, with what is left")
+        << finished(folder, {},
+                    {{QStringLiteral("/media/in/Cut.mkv"),
+                      {Kind::Killed},
+                      {},
+                      {folder + QStringLiteral("/Cut 1.aac"), folder + QStringLiteral("/Cut 2.ac3")}},
+                     {QStringLiteral("/media/in/Gone.mkv"),
+                      {Kind::OutputEmpty, folder + QStringLiteral("/Gone 1.aac")},
+                      {QStringLiteral("Output file is empty, nothing was encoded")}}})
+        << true << true << QStringLiteral("0 audio file(s) extracted to:\n/media/out/Extracted Audio Files")
+        << QStringLiteral("These file(s) could not be converted:\n"
+                          "Cut.mkv: The converter was stopped by a signal before it finished.\n"
+                          "Gone.mkv: Output file is empty, nothing was encoded\n"
+                          "The tracks of these file(s) were not written; these incomplete file(s) could not be "
+                          "removed:\nCut 1.aac\nCut 2.ac3")
+            + questions
+        << QStringLiteral("/media/in/Cut.mkv\nThe converter was stopped by a signal before it finished.\n\n"
+                          "/media/in/Gone.mkv\n"
+                          "The converter left \"/media/out/Extracted Audio Files/Gone 1.aac\" empty.\n"
+                          "Output file is empty, nothing was encoded")
+        << warning << true;
+
+    // The window shows a name that is not UTF-8 with U+FFFD where the bytes are, in
+    // every part of the alert, the converter's lines included.
+    QTest::newRow("names that are not UTF-8")
+        << finished(FileName::fromBytes("/media/out/Caf\xe9"), {},
+                    {{FileName::fromBytes("/media/in/R\xe9sum\xe9.mkv"),
+                      {Kind::ExitStatus, {}, {}, 1},
+                      {FileName::fromBytes("/media/in/R\xe9sum\xe9.mkv: Invalid data found")},
+                      {FileName::fromBytes("/media/out/Caf\xe9/R\xe9sum\xe9 1.aac")}}})
+        << true << true << QStringLiteral("0 audio file(s) extracted to:\n/media/out/Caf\uFFFD")
+        << QStringLiteral("These file(s) could not be converted:\n"
+                          "R\uFFFDsum\uFFFD.mkv: /media/in/R\uFFFDsum\uFFFD.mkv: Invalid data found\n"
+                          "The tracks of these file(s) were not written; these incomplete file(s) could not be "
+                          "removed:\nR\uFFFDsum\uFFFD 1.aac")
+            + questions
+        << QStringLiteral("/media/in/R\uFFFDsum\uFFFD.mkv\nThe converter exited with status 1.\n"
+                          "/media/in/R\uFFFDsum\uFFFD.mkv: Invalid data found")
+        << warning << true;
+
+    ExtractionReport notStarted = finished(folder, {}, {});
+    notStarted.setupError = ExtractionFailure{Kind::ConverterNotFound, QStringLiteral("creator"),
+                                              QStringLiteral("/opt/tonvale/resources")};
+    QTest::newRow("a run that could not start")
+        << notStarted << false << true << QStringLiteral("No audio was extracted.")
+        << QStringLiteral("The converter \"creator\" was not found in /opt/tonvale/resources.") + questions << QString()
+        << warning << false;
+
+    QTest::newRow("cancelled, the folder removed")
+        << cancelled({}) << false << false << QString() << QString() << QString() << 0 << false;
+    QTest::newRow("cancelled, the folder could not be removed")
+        << cancelled({folderNotRemoved()}) << true << true
+        << QStringLiteral("The folder of the cancelled extraction could not be removed:\n"
+                          "/media/out/Extracted Audio Files")
+        << QStringLiteral("Could not remove the folder \"/media/out/Extracted Audio Files\" with everything in it.")
+            + questions
+        << QString() << warning << false;
+    QTest::newRow("cancelled, the folder said to stay but gone since")
+        << cancelled({folderNotRemoved()}) << false << false << QString() << QString() << QString() << 0 << false;
+    QTest::newRow("cancelled, a job failed and the folder is there")
+        << cancelled({{QStringLiteral("/media/in/Trip.mkv"), {Kind::Killed}, {}}}) << true << false << QString()
+        << QString() << QString() << 0 << false;
+}
+
+void ReportTextTest::runReport()
+{
+    QFETCH(ExtractionReport, report);
+    QFETCH(bool, folderLeftBehind);
+    QFETCH(bool, alert);
+    const std::optional<ReportText> text = ReportText::ofRun(report, folderLeftBehind);
+    QCOMPARE(text.has_value(), alert);
+    if (!text)
+        return;
+    QTEST(text->message, "message");
+    QTEST(text->informativeText, "informativeText");
+    QTEST(text->detailedText, "detailedText");
+    QTEST(int(text->icon), "icon");
+    QTEST(text->offersShowInFinder, "offersShowInFinder");
+}
+
+void ReportTextTest::intakeReport_data()
+{
+    QTest::addColumn<QStringList>("refusedNames");
+    QTest::addColumn<bool>("alert");
+    QTest::addColumn<QString>("informativeText");
+
+    QTest::newRow("every file taken") << QStringList() << false << QString();
+    QTest::newRow("the refused names in the order given")
+        << QStringList{QStringLiteral("notes.txt"), QStringLiteral("movie.VOB")} << true
+        << QStringLiteral("notes.txt, movie.VOB\n\nQuestions? : support@tonvale.org");
+}
+
+void ReportTextTest::intakeReport()
+{
+    QFETCH(QStringList, refusedNames);
+    QFETCH(bool, alert);
+    const std::optional<ReportText> text = ReportText::ofIntake(refusedNames);
+    QCOMPARE(text.has_value(), alert);
+    if (!text)
+        return;
+    QCOMPARE(text->message, QStringLiteral("Tonvale not able to open these file(s):"));
+    QTEST(text->informativeText, "informativeText");
+    QCOMPARE(text->detailedText, QString());
+    QCOMPARE(text->icon, ReportText::Icon::none);
+    QVERIFY(!text->offersShowInFinder);
+}
+
+void ReportTextTest::refusedName_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("nameLostInDecoding");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("the last part of the path")
+        << QStringLiteral("/media/in/notes.txt") << false << QStringLiteral("notes.txt");
+    QTest::newRow("a name that is not UTF-8")
+        << FileName::fromBytes("/media/in/caf\xe9.txt") << false << QStringLiteral("caf\uFFFD.txt");
+    QTest::newRow("a name lost in decoding says why")
+        << QStringLiteral("/media/in/caf\uFFFD.mp4") << true
+        << QStringLiteral("caf\uFFFD.mp4 (its name is not valid UTF-8; drop the file on the window instead)");
+    QTest::newRow("a location that is no file")
+        << QStringLiteral("https://example.org/clip.mp4") << false << QStringLiteral("clip.mp4");
+}
+
+void ReportTextTest::refusedName()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, nameLostInDecoding);
+    QTEST(ReportText::refusedName(path, nameLostInDecoding), "shown");
+}
+
+} // namespace tonvale
