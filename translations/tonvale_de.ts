@@ -75,6 +75,14 @@
         <source>Could not remove the folder &quot;%1&quot; with everything in it.</source>
         <translation>Der Ordner „%1“ konnte nicht mit seinem gesamten Inhalt entfernt werden.</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; could not be moved aside to be replaced (%2); nothing was changed.</source>
+        <translation>„%1“ konnte zum Ersetzen nicht beiseitegelegt werden (%2); es wurde nichts verändert.</translation>
+    </message>
+    <message>
+        <source>The replaced &quot;%1&quot; could not be put back; it is kept as &quot;%2&quot;.</source>
+        <translation>Das ersetzte „%1“ konnte nicht zurückgelegt werden; es bleibt als „%2“ erhalten.</translation>
+    </message>
 </context>
 <context>
     <name>HelpWindow</name>
@@ -292,6 +300,34 @@
     <message>
         <source>Show in Finder</source>
         <translation>Im Dateimanager zeigen</translation>
+    </message>
+    <message>
+        <source>The old folder was moved to the Trash.</source>
+        <translation>Der alte Ordner wurde in den Papierkorb verschoben.</translation>
+    </message>
+    <message>
+        <source>The old folder was deleted.</source>
+        <translation>Der alte Ordner wurde gelöscht.</translation>
+    </message>
+    <message>
+        <source>The old folder was kept, nothing was written.</source>
+        <translation>Der alte Ordner wurde behalten, es wurde nichts geschrieben.</translation>
+    </message>
+    <message>
+        <source>The old folder was kept as “%1” beside the new one.</source>
+        <translation>Der alte Ordner wurde als „%1“ neben dem neuen behalten.</translation>
+    </message>
+    <message>
+        <source>The old “%1” could not be moved to the Trash.</source>
+        <translation>Der alte Ordner „%1“ konnte nicht in den Papierkorb verschoben werden.</translation>
+    </message>
+    <message>
+        <source>Do you want to delete it for good? If you cancel, it is kept as “%1” beside the new one.</source>
+        <translation>Möchten Sie ihn endgültig löschen? Wenn Sie abbrechen, bleibt er als „%1“ neben dem neuen erhalten.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
     </message>
 </context>
 <context>

@@ -39,6 +39,9 @@ QString canonical(const QString &path);
 
 // One directory, whose parent must exist. False with errno set on failure.
 bool makeDirectory(const QString &path);
+// One rename that never replaces what is at `to`: the item keeps its inode, contents
+// and modes, and nothing that appeared at `to` meanwhile is lost. Returns errno, or 0.
+int renameWithoutReplacing(const QString &from, const QString &to);
 // A single entry (a file, or a link without what it points at).
 bool removeEntry(const QString &path);
 // A directory with everything in it; links met inside are removed, never followed.

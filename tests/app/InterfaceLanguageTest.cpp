@@ -139,7 +139,9 @@ void InterfaceLanguageTest::saveFlowSpeaksTheLanguage()
     QVERIFY(alert);
     QCOMPARE(alert->text(),
              expected("Audio File(s) extracted sucessfully:\n", "Audiodatei(en) erfolgreich extrahiert:\n") + folder);
-    QCOMPARE(alert->informativeText(), expected("Questions?: support@tonvale.org", "Fragen?: support@tonvale.org"));
+    QCOMPARE(alert->informativeText(),
+             expected("The old folder was moved to the Trash.\n\nQuestions?: support@tonvale.org",
+                      "Der alte Ordner wurde in den Papierkorb verschoben.\n\nFragen?: support@tonvale.org"));
     QCOMPARE(buttonTexts(alert), expected("OK|Show in Finder", "Im Dateimanager zeigen|OK").split(QLatin1Char('|')));
 }
 
