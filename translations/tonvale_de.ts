@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
-    <name>FailureText</name>
+    <name>FailureSentence</name>
     <message>
         <source>The tool was not found.</source>
         <translation>Das Werkzeug wurde nicht gefunden.</translation>
@@ -74,6 +74,14 @@
     <message>
         <source>Could not remove the folder &quot;%1&quot; with everything in it.</source>
         <translation>Der Ordner „%1“ konnte nicht mit seinem gesamten Inhalt entfernt werden.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be moved aside to be replaced (%2); nothing was changed.</source>
+        <translation>„%1“ konnte nicht beiseitegelegt werden, um ersetzt zu werden (%2); es wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>The replaced &quot;%1&quot; could not be put back; it is kept as &quot;%2&quot;.</source>
+        <translation>Das ersetzte „%1“ konnte nicht zurückgelegt werden; es bleibt als „%2“ erhalten.</translation>
     </message>
 </context>
 <context>
