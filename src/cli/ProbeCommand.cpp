@@ -39,15 +39,6 @@ QString ProbeCommand::usage()
                           "  2 usage error.\n");
 }
 
-QString ProbeCommand::absolutePath(const QString &argument)
-{
-    if (argument.startsWith(QLatin1Char('/')))
-        return argument;
-    // Joined, not cleaned: folding "link/.." lexically could name another file than
-    // the one the user meant, so the system resolves the path as given.
-    return FileSystem::absolute(argument);
-}
-
 int ProbeCommand::run(const QStringList &arguments)
 {
     IntakePipeline::Options options;
@@ -83,7 +74,7 @@ int ProbeCommand::run(const QStringList &arguments)
     // option by the sniffer, nor "x:y" as a protocol name.
     QStringList paths;
     for (const QString &file : files)
-        paths.append(absolutePath(file));
+        paths.append(FileSystem::absolute(file));
 
     bool snifferMissing = false;
     IntakePipeline::run(paths, options, nullptr, [&](IntakePipeline::File &&result) {
