@@ -8,11 +8,11 @@
 #include "extract/ExtractionRunner.h"
 #include "extract/IntakePipeline.h"
 #include "extract/OutputFolder.h"
-#include "probe/ProbeJson.h"
 #include "tools/FileName.h"
 #include "tools/FileSystem.h"
 #include "tools/TerminationSignals.h"
 #include "tools/ThreadPriority.h"
+#include "json/JSONWriter.h"
 
 #include <QEventLoop>
 
@@ -101,7 +101,7 @@ int printDryRun(const ExtractRequest &request, const std::atomic<bool> &interrup
         boost::json::object line;
         line["file"] = FileName::forDisplay(request.files[file.index]).toStdString();
         line["arguments"] = std::move(list);
-        ContractOutput::writeLine(ProbeJson::compactText(line));
+        ContractOutput::writeLine(JSONWriter::compact(line));
     }
     return refused ? 1 : 0;
 }
