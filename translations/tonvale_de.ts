@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
-    <name>FailureText</name>
+    <name>FailureSentence</name>
     <message>
         <source>The tool was not found.</source>
         <translation>Das Werkzeug wurde nicht gefunden.</translation>

@@ -2,28 +2,11 @@
 // names are given in file order whatever order the probes finish in.
 #include "extract/IntakePipeline.h"
 
+#include "tools/ThreadPriority.h"
+
 #include <QThread>
 
-#include <cerrno>
-#include <sys/resource.h>
-#include <unistd.h>
-
 namespace tonvale {
-
-namespace {
-
-void lowerPriority(int increment)
-{
-    if (increment <= 0)
-        return;
-    const auto thread = id_t(::gettid());
-    errno = 0;
-    const int current = ::getpriority(PRIO_PROCESS, thread);
-    if (errno == 0)
-        ::setpriority(PRIO_PROCESS, thread, std::min(current + increment, 19));
-}
-
-} // namespace
 
 IntakePipeline::IntakePipeline(QObject *parent) : QObject(parent) {}
 
@@ -63,7 +46,7 @@ bool IntakePipeline::start(const QStringList &paths, const Options &options, Fil
     cancelled_.store(false, std::memory_order_release);
     thread_.reset(
         QThread::create([this, paths, options, onFile = std::move(onFile), onFinished = std::move(onFinished)] {
-            lowerPriority(options.niceIncrement);
+            ThreadPriority::lowerBy(options.niceIncrement);
             run(paths, options, &cancelled_, [this, &onFile](File &&file) {
                 calls_.post([this, onFile, file = std::move(file)]() mutable {
                     if (!cancelled_.load(std::memory_order_acquire))

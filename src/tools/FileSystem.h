@@ -30,7 +30,9 @@ Lookup linkStatus(const QString &path);
 bool exists(const QString &path);      // leads to something (a dangling link does not)
 bool isDirectory(const QString &path); // leads to a directory
 
-// The path relative to the working directory made absolute, not cleaned or resolved.
+// The path relative to the working directory made absolute, as a tool gets it: joined,
+// not cleaned or resolved, since folding "link/.." lexically could name another file
+// than the one the user meant; the system resolves the path as given.
 QString absolute(const QString &path);
 // The folder that holds path, made absolute and cleaned lexically.
 QString parentOf(const QString &path);

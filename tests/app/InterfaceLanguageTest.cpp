@@ -150,7 +150,7 @@ void InterfaceLanguageTest::failureReasonsSpeakTheLanguage()
     // Why a job failed reaches the alert as a type; in English its sentence is the one
     // the command line prints, for every kind.
     using Kind = ExtractionFailure::Kind;
-    for (int k = int(Kind::ToolMissing); k <= int(Kind::CouldNotRemoveFolder); ++k) {
+    for (int k = int(Kind::ToolMissing); k <= int(Kind::CouldNotPutBack); ++k) {
         const ExtractionFailure failure{Kind(k), QStringLiteral("/out/a"), QStringLiteral("b"), 3000};
         if (!german_) {
             QCOMPARE(FailureText::of(failure), failure.text());
