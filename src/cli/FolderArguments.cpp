@@ -31,8 +31,7 @@ QStringList FolderArguments::unreadable(const QList<FolderWalk::Unreadable> &fol
     QStringList sentences;
     for (const FolderWalk::Unreadable &folder : folders)
         sentences.append(QStringLiteral("could not read %1: %2; the files in it were not taken")
-                             .arg(shownPath(folder.path, folder.argument),
-                                  qt_error_string(folder.error)));
+                             .arg(shownPath(folder.path, folder.argument), qt_error_string(folder.error)));
     return sentences;
 }
 
