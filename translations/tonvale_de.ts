@@ -75,6 +75,14 @@
         <source>Could not remove the folder &quot;%1&quot; with everything in it.</source>
         <translation>Der Ordner „%1“ konnte nicht mit seinem gesamten Inhalt entfernt werden.</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; could not be moved aside to be replaced (%2); nothing was changed.</source>
+        <translation>„%1“ konnte zum Ersetzen nicht beiseitegelegt werden (%2); nichts wurde geändert.</translation>
+    </message>
+    <message>
+        <source>The replaced &quot;%1&quot; could not be put back; it is kept as &quot;%2&quot;.</source>
+        <translation>Das ersetzte „%1“ konnte nicht zurückgelegt werden; es bleibt als „%2“ erhalten.</translation>
+    </message>
 </context>
 <context>
     <name>HelpWindow</name>
@@ -293,6 +301,28 @@
         <source>Show in Finder</source>
         <translation>Im Dateimanager zeigen</translation>
     </message>
+    <message>
+        <source>These folders could not be read: %1</source>
+        <translation>Diese Ordner konnten nicht gelesen werden: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Skipped %n file(s) without audio in %1.</source>
+        <translation>
+            <numerusform>%n Datei ohne Audio in %1 übersprungen.</numerusform>
+            <numerusform>%n Dateien ohne Audio in %1 übersprungen.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Skipped %n file(s) without audio in the folders.</source>
+        <translation>
+            <numerusform>%n Datei ohne Audio in den Ordnern übersprungen.</numerusform>
+            <numerusform>%n Dateien ohne Audio in den Ordnern übersprungen.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Not every file inside the folders was added:</source>
+        <translation>Nicht jede Datei in den Ordnern wurde hinzugefügt:</translation>
+    </message>
 </context>
 <context>
     <name>tonvale::AppDelegate</name>
@@ -389,6 +419,22 @@
     <message>
         <source>Jobs at once:</source>
         <translation>Gleichzeitige Aufträge:</translation>
+    </message>
+    <message>
+        <source>&amp;Take the files inside folders</source>
+        <translation>&amp;Dateien in Ordnern aufnehmen</translation>
+    </message>
+    <message>
+        <source>&amp;Keep the folders&apos; tree in the output</source>
+        <translation>Ordner&amp;struktur in der Ausgabe beibehalten</translation>
+    </message>
+    <message>
+        <source>A folder you drop or open adds the media files inside it and inside its subfolders, in name order. Hidden files are left out.</source>
+        <translation>Ein Ordner, den Sie ablegen oder öffnen, fügt die Mediendateien in ihm und in seinen Unterordnern hinzu, nach Namen geordnet. Versteckte Dateien bleiben außen vor.</translation>
+    </message>
+    <message>
+        <source>A file found inside a folder is written into the same folder below the output folder. Otherwise every file goes into the output folder itself.</source>
+        <translation>Eine in einem Ordner gefundene Datei wird in denselben Ordner unterhalb des Ausgabeordners geschrieben. Sonst kommt jede Datei direkt in den Ausgabeordner.</translation>
     </message>
 </context>
 <context>
