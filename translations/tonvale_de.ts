@@ -329,6 +329,28 @@
         <source>Delete</source>
         <translation>Löschen</translation>
     </message>
+    <message>
+        <source>These folders could not be read: %1</source>
+        <translation>Diese Ordner konnten nicht gelesen werden: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Skipped %n file(s) without audio in %1.</source>
+        <translation>
+            <numerusform>%n Datei ohne Audio in %1 übersprungen.</numerusform>
+            <numerusform>%n Dateien ohne Audio in %1 übersprungen.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Skipped %n file(s) without audio in the folders.</source>
+        <translation>
+            <numerusform>%n Datei ohne Audio in den Ordnern übersprungen.</numerusform>
+            <numerusform>%n Dateien ohne Audio in den Ordnern übersprungen.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Not every file inside the folders was added:</source>
+        <translation>Nicht jede Datei in den Ordnern wurde hinzugefügt:</translation>
+    </message>
 </context>
 <context>
     <name>tonvale::AppDelegate</name>
@@ -425,6 +447,22 @@
     <message>
         <source>Jobs at once:</source>
         <translation>Gleichzeitige Aufträge:</translation>
+    </message>
+    <message>
+        <source>&amp;Take the files inside folders</source>
+        <translation>&amp;Dateien in Ordnern aufnehmen</translation>
+    </message>
+    <message>
+        <source>&amp;Keep the folders&apos; tree in the output</source>
+        <translation>Ordner&amp;struktur in der Ausgabe beibehalten</translation>
+    </message>
+    <message>
+        <source>A folder you drop or open adds the media files inside it and inside its subfolders, in name order. Hidden files are left out.</source>
+        <translation>Ein Ordner, den Sie ablegen oder öffnen, fügt die Mediendateien in ihm und in seinen Unterordnern hinzu, nach Namen geordnet. Versteckte Dateien bleiben außen vor.</translation>
+    </message>
+    <message>
+        <source>A file found inside a folder is written into the same folder below the output folder. Otherwise every file goes into the output folder itself.</source>
+        <translation>Eine in einem Ordner gefundene Datei wird in denselben Ordner unterhalb des Ausgabeordners geschrieben. Sonst kommt jede Datei direkt in den Ausgabeordner.</translation>
     </message>
 </context>
 <context>

@@ -317,7 +317,7 @@ void AppDelegate::showOpenPanel()
 {
     if (openPanel_)
         return;
-    auto *panel = new OpenPanel(window_.get());
+    auto *panel = new OpenPanel(window_.get(), Settings::takeFilesInsideFolders.read());
     panel->setAttribute(Qt::WA_DeleteOnClose);
     connect(panel, &QFileDialog::finished, this, [this, panel](int result) {
         if (result == QDialog::Accepted)
@@ -420,7 +420,7 @@ void AppDelegate::addFiles(const QList<QUrl> &locations)
     QStringList paths;
     for (const QUrl &location : locations)
         paths.append(location.isLocalFile() ? FileName::fromFileUrl(location.toEncoded()) : location.toString());
-    intake_.add(paths);
+    intake_.add(paths, Settings::takeFilesInsideFolders.read());
 }
 
 void AppDelegate::startIntake()
@@ -443,16 +443,17 @@ void AppDelegate::takeIntakeRow(qsizetype index, qsizetype count, const FileRow 
     setProgressValue(double(index + 1) / double(count) * 100.0);
 }
 
-void AppDelegate::finishIntake(const QStringList &refusedPaths)
+void AppDelegate::finishIntake(const IntakeQueue::Closing &closing)
 {
     updateSaveCommands();
 
     setProgressValue(0);
     progressWindow_->end();
     QStringList unopened;
-    for (const QString &path : refusedPaths)
+    for (const QString &path : closing.refusedPaths)
         unopened.append(ReportText::refusedName(path, OpenPanel::nameLostInDecoding(path)));
-    if (const std::optional<ReportText> text = ReportText::ofIntake(unopened))
+    const ReportText::FolderNotes folders{closing.withoutAudio, closing.foldersWithoutAudio, closing.unreadableFolders};
+    if (const std::optional<ReportText> text = ReportText::ofIntake(unopened, folders))
         showAlert(*text);
     Q_EMIT intakeFinished(unopened);
 }
@@ -494,8 +495,15 @@ void AppDelegate::collectExtractionJobs(const QString &outputFolderPath)
 {
     const bool mp3 = Settings::forceMP3.read();
     const Preferences preferences = Preferences::read();
+    QList<ExtractionSource> sources;
+    for (const FileRow &row : fileList_->arrangedObjects()) {
+        sources.append(ExtractionSource::fromRow(row));
+        // The tree is kept only while folders are taken, as the Preferences show it.
+        if (preferences.takeFilesInsideFolders && preferences.keepFolderTree)
+            sources.last().outputSubfolder = row.foundInFolder;
+    }
     const QList<ExtractionJob> jobs = ExtractionJob::collect(
-        fileList_->arrangedObjects(), outputFolderPath,
+        sources, outputFolderPath,
         ExtractionJob::Style{mp3, preferences.singlePass, Settings::nameFilesWithLanguage.read()});
     // The mode each job is built in, one line per job, for whoever reads our output.
     for (qsizetype i = 0; i < jobs.size(); ++i)

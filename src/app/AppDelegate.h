@@ -110,7 +110,10 @@ public:
     // Intake (IntakeQueue): probes every file on a pool, appends a row per taken file
     // in the given order and names refused files in one alert after the sheet has
     // closed. Returns at once; intakeFinished follows. A list given while an intake
-    // or a run is going is taken in after it.
+    // or a run is going is taken in after it. While the Preferences take the files
+    // inside folders, a folder given adds the media files inside it in walk order;
+    // the files there without audio are only counted in the alert, and folders that
+    // could not be read are named in it.
     void showOpenPanel();
     void addFiles(const QList<QUrl> &locations);
     bool isIntakeRunning() const { return intake_.isRunning(); }
@@ -184,7 +187,7 @@ private:
     void addDroppedFiles(const QVariantMap &userInfo);
     void startIntake();
     void takeIntakeRow(qsizetype index, qsizetype count, const FileRow &row);
-    void finishIntake(const QStringList &refusedPaths);
+    void finishIntake(const IntakeQueue::Closing &closing);
     void finishExtraction(const ExtractionReport &report);
     // Once a replacing run has written a file, the old folder it set aside goes to the
     // Trash, or, when there is none, is deleted if the user agrees; then endExtraction.

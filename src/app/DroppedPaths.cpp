@@ -2,6 +2,7 @@
 #include "app/DroppedPaths.h"
 
 #include "app/NotificationCenter.h"
+#include "app/Settings.h"
 #include "tools/FileName.h"
 #include "tools/FileSystem.h"
 
@@ -26,7 +27,7 @@ void DroppedPaths::takeDrop(QDropEvent *event)
 {
     offerCopy(event);
     if (carriesLocations(event->mimeData()))
-        post(collect(event->mimeData()));
+        post(collect(event->mimeData(), Settings::takeFilesInsideFolders.read()));
 }
 
 namespace {
@@ -51,14 +52,14 @@ QList<QByteArray> sentLocations(const QMimeData *data)
 
 } // namespace
 
-QStringList DroppedPaths::collect(const QMimeData *data)
+QStringList DroppedPaths::collect(const QMimeData *data, bool withFolders)
 {
     QStringList paths;
     if (!data)
         return paths;
     for (const QByteArray &location : sentLocations(data)) {
         const QString path = FileName::fromFileUrl(location);
-        if (path.isEmpty() || !FileSystem::exists(path) || FileSystem::isDirectory(path))
+        if (path.isEmpty() || !FileSystem::exists(path) || (!withFolders && FileSystem::isDirectory(path)))
             continue;
         paths.append(path);
     }

@@ -14,9 +14,9 @@ IntakeQueue::~IntakeQueue()
     pipeline_.cancel();
 }
 
-void IntakeQueue::add(const QStringList &paths)
+void IntakeQueue::add(const QStringList &paths, bool walkFolders)
 {
-    waiting_.append(paths);
+    waiting_.append({paths, walkFolders});
     startWaiting();
 }
 
@@ -27,24 +27,64 @@ void IntakeQueue::startWaiting()
     start(waiting_.takeFirst());
 }
 
-void IntakeQueue::start(const QStringList &paths)
+namespace {
+
+// The name a folder given goes by: its last part.
+QString folderName(const QString &given)
 {
-    refused_.clear();
-    const qsizetype count = paths.size();
+    return given.section(QLatin1Char('/'), -1, -1, QString::SectionSkipEmpty);
+}
+
+// A path found below `given` as the user knows it: the folder's own name, then the rest.
+QString belowGiven(const QString &given, const QString &path)
+{
+    return path.startsWith(given) ? folderName(given) + path.mid(given.size()) : path;
+}
+
+} // namespace
+
+void IntakeQueue::start(const List &list)
+{
+    closing_ = {};
+    count_ = list.paths.size();
+    IntakePipeline::Options options = pipelineOptions();
+    options.walkFolders = list.walkFolders;
+    const QStringList paths = list.paths;
+    options.onInputs = [this, paths](const FolderWalk::Expansion &inputs) { noteInputs(paths, inputs); };
     pipeline_.start(
-        paths, pipelineOptions(),
-        [this, paths, count](IntakePipeline::File &&file) {
-            if (file.taken())
-                Q_EMIT taken(file.index, count, *file.row);
-            else
-                refused_.append(paths.value(file.index));
-        },
+        paths, options, [this, paths](IntakePipeline::File &&file) { takeFile(paths, std::move(file)); },
         [this] {
-            const QStringList refused = std::exchange(refused_, {});
-            Q_EMIT finished(refused);
+            const Closing closing = std::exchange(closing_, {});
+            Q_EMIT finished(closing);
             startWaiting();
         });
     Q_EMIT started();
+}
+
+void IntakeQueue::noteInputs(const QStringList &paths, const FolderWalk::Expansion &inputs)
+{
+    count_ = inputs.inputs.size();
+    for (const FolderWalk::Unreadable &folder : inputs.unreadable)
+        closing_.unreadableFolders.append(belowGiven(paths.value(folder.argument), folder.path));
+}
+
+void IntakeQueue::takeFile(const QStringList &paths, IntakePipeline::File &&file)
+{
+    // A folder holds pictures, texts and subtitles beside its media: they are counted,
+    // not listed.
+    if (file.input.wasFound() && file.holdsNoAudio()) {
+        ++closing_.withoutAudio;
+        const QString folder = folderName(paths.value(file.input.argument));
+        if (!closing_.foldersWithoutAudio.contains(folder))
+            closing_.foldersWithoutAudio.append(folder);
+        return;
+    }
+    if (!file.taken()) {
+        closing_.refusedPaths.append(file.input.path);
+        return;
+    }
+    file.row->foundInFolder = file.input.relativeFolder;
+    Q_EMIT taken(file.index, count_, *file.row);
 }
 
 IntakePipeline::Options IntakeQueue::pipelineOptions()

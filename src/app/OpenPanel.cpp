@@ -8,7 +8,8 @@
 
 namespace tonvale {
 
-OpenPanel::OpenPanel(QWidget *window) : QFileDialog(window, tr("Add Media Files"))
+OpenPanel::OpenPanel(QWidget *window, bool takesFolders)
+    : QFileDialog(window, tr("Add Media Files")), takesFolders_(takesFolders)
 {
     setFileMode(QFileDialog::ExistingFiles);
     setAcceptMode(QFileDialog::AcceptOpen);
@@ -35,6 +36,14 @@ void OpenPanel::accept()
     });
     if (anyLost && restExist) {
         QDialog::accept(); // the intake names each lost name with its reason
+        return;
+    }
+    // Qt's panel goes into a chosen folder on Open; when folders are taken, they are
+    // what was chosen.
+    const bool anyFolder = std::any_of(chosen.begin(), chosen.end(), &FileSystem::isDirectory);
+    const bool allThere = std::all_of(chosen.begin(), chosen.end(), &FileSystem::exists);
+    if (takesFolders_ && anyFolder && allThere) {
+        QDialog::accept();
         return;
     }
     QFileDialog::accept();

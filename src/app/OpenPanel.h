@@ -1,4 +1,6 @@
-// The open panel of the Add command: a window-modal dialog for existing files.
+// The open panel of the Add command: a window-modal dialog for existing files and,
+// while the Preferences take the files inside folders, folders (Open takes a chosen
+// folder instead of going into it; a double click still goes in).
 //
 // Qt lists names through its own UTF-8 decoding, so a file whose name holds other
 // bytes (Latin-1 names from old archives and shares) is shown with U+FFFD and can no
@@ -13,7 +15,7 @@ namespace tonvale {
 class OpenPanel : public QFileDialog {
     Q_OBJECT
 public:
-    explicit OpenPanel(QWidget *window);
+    explicit OpenPanel(QWidget *window, bool takesFolders = false);
 
     // True when `path` names a file only as Qt shows it: the folder holds a file whose
     // name is not valid UTF-8 and reads as the last part of `path`.
@@ -21,6 +23,9 @@ public:
 
 public Q_SLOTS:
     void accept() override;
+
+private:
+    bool takesFolders_;
 };
 
 } // namespace tonvale

@@ -1,5 +1,5 @@
 // The run settings the Preferences dialog keeps (in Settings), read when Save starts
-// a run; and the dialog itself.
+// a run or files are added; and the dialog itself.
 #pragma once
 
 #include <QDialog>
@@ -13,6 +13,8 @@ namespace tonvale {
 struct Preferences {
     int jobsAtOnce = 0; // converters at once; 0 for automatic
     bool singlePass = false;
+    bool takeFilesInsideFolders = false; // a folder added stands for the media files inside it
+    bool keepFolderTree = false;         // outputs of files found in folders keep their folders
 
     static Preferences read();
     void write() const;
@@ -21,12 +23,16 @@ struct Preferences {
 class PreferencesDialog : public QDialog {
     Q_OBJECT
 public:
-    // Offers "Automatic" and 1 to 2 × cores converters at once, and single pass;
-    // shows the stored choice and stores the new one when accepted.
+    // Offers "Automatic" and 1 to 2 × cores converters at once, single pass, and
+    // taking the files inside folders with or without their tree; shows the stored
+    // choice and stores the new one when accepted. Keeping the tree is offered only
+    // while folders are taken.
     PreferencesDialog(int cores, QWidget *parent = nullptr);
 
     QComboBox *jobsAtOnceBox() const { return jobsAtOnce_; }
     QCheckBox *singlePassBox() const { return singlePass_; }
+    QCheckBox *takeFoldersBox() const { return takeFolders_; }
+    QCheckBox *keepTreeBox() const { return keepTree_; }
 
     // What the controls say now.
     Preferences chosen() const;
@@ -34,6 +40,8 @@ public:
 private:
     QComboBox *jobsAtOnce_;
     QCheckBox *singlePass_;
+    QCheckBox *takeFolders_;
+    QCheckBox *keepTree_;
 };
 
 } // namespace tonvale

@@ -13,6 +13,14 @@ QString shownFileName(const QString &path)
     return FileName::forDisplay(path.section(QLatin1Char('/'), -1));
 }
 
+QString shownNames(const QStringList &names)
+{
+    QStringList shown;
+    for (const QString &name : names)
+        shown.append(FileName::forDisplay(name));
+    return shown.join(QStringLiteral(", "));
+}
+
 // The converter's last complaint about a failed job, or the runner's reason when the
 // converter said nothing.
 QString lastComplaint(const ExtractionReport::FailedJob &job)
@@ -65,13 +73,29 @@ ReportText runWithFailures(const ExtractionReport &report)
 
 } // namespace
 
+std::optional<ReportText> ReportText::ofIntake(const QStringList &refusedNames, const FolderNotes &folders)
+{
+    QStringList lines;
+    if (!refusedNames.isEmpty())
+        lines.append(refusedNames.join(QStringLiteral(", ")));
+    if (!folders.unreadableFolders.isEmpty())
+        lines.append(tr("These folders could not be read: %1").arg(shownNames(folders.unreadableFolders)));
+    if (folders.withoutAudio > 0) {
+        lines.append(folders.foldersWithoutAudio.size() == 1
+                         ? tr("Skipped %n file(s) without audio in %1.", nullptr, folders.withoutAudio)
+                               .arg(shownNames(folders.foldersWithoutAudio))
+                         : tr("Skipped %n file(s) without audio in the folders.", nullptr, folders.withoutAudio));
+    }
+    if (lines.isEmpty())
+        return std::nullopt;
+    return ReportText{refusedNames.isEmpty() ? tr("Not every file inside the folders was added:")
+                                             : tr("Tonvale not able to open these file(s):"),
+                      lines.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + tr("Questions? : ") + supportAddress};
+}
+
 std::optional<ReportText> ReportText::ofIntake(const QStringList &refusedNames)
 {
-    if (refusedNames.isEmpty())
-        return std::nullopt;
-    return ReportText{tr("Tonvale not able to open these file(s):"),
-                      refusedNames.join(QStringLiteral(", ")) + QStringLiteral("\n\n") + tr("Questions? : ")
-                          + supportAddress};
+    return ofIntake(refusedNames, FolderNotes{});
 }
 
 QString ReportText::refusedName(const QString &path, bool nameLostInDecoding)

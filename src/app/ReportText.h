@@ -27,8 +27,19 @@ public:
     Icon icon = Icon::none;
     bool offersShowInFinder = false; // a second button that shows the folder's contents
 
+    // What an intake of folders adds to its alert (names as the user knows them:
+    // "Show", "Show/Season 1").
+    struct FolderNotes {
+        int withoutAudio = 0;              // files found inside the folders that hold no audio
+        QStringList foldersWithoutAudio{}; // the folders given they were found in
+        QStringList unreadableFolders{};   // folders that could not be read
+    };
+
     // The alert that closes an intake in which files were refused, naming them as
-    // given (see refusedName); nothing when every file was taken.
+    // given (see refusedName), or in whose folders something was skipped: one line
+    // for the folders that could not be read, one counting the files without audio.
+    // Nothing when there is nothing to say.
+    static std::optional<ReportText> ofIntake(const QStringList &refusedNames, const FolderNotes &folders);
     static std::optional<ReportText> ofIntake(const QStringList &refusedNames);
     // The name a refused file goes by in that alert; when its name is why it could not
     // be opened (it was lost in decoding, see OpenPanel), the name says so.

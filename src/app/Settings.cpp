@@ -18,6 +18,8 @@ const Settings::Entry<bool> Settings::forceMP3{QStringLiteral("ForceMP3"), false
 const Settings::Entry<bool> Settings::nameFilesWithLanguage{QStringLiteral("NameFilesWithLanguage"), false};
 const Settings::Entry<int> Settings::jobsAtOnce{QStringLiteral("JobsAtOnce"), 0, &automaticBelowZero};
 const Settings::Entry<bool> Settings::singlePass{QStringLiteral("SinglePass"), false};
+const Settings::Entry<bool> Settings::takeFilesInsideFolders{QStringLiteral("TakeFilesInsideFolders"), false};
+const Settings::Entry<bool> Settings::keepFolderTree{QStringLiteral("KeepFolderTree"), false};
 const Settings::Entry<QStringList> Settings::hiddenLanguages{QStringLiteral("HiddenLanguages"), {}};
 const Settings::Entry<QByteArray> Settings::mainWindowGeometry{QStringLiteral("MainWindowGeometry"), {}};
 const Settings::Entry<QByteArray> Settings::fileListColumns{QStringLiteral("FileListColumns"), {}};

@@ -39,6 +39,12 @@ public:
     static const Entry<int> jobsAtOnce;
     // Whether the converter reads each file once for all of its tracks.
     static const Entry<bool> singlePass;
+    // Whether a folder dropped or opened stands for the media files inside it and its
+    // subfolders; off (as never set), folders are skipped.
+    static const Entry<bool> takeFilesInsideFolders;
+    // Whether a file found inside a folder writes its outputs into the same folder
+    // below the output folder; off, every output goes into the output folder itself.
+    static const Entry<bool> keepFolderTree;
     // The language keys the languages filter leaves out, sorted.
     static const Entry<QStringList> hiddenLanguages;
     // The main window's geometry and the file list's header state as Qt saves them;

@@ -4,6 +4,7 @@
 
 #include "cli/ContractOutput.h"
 #include "cli/ExtractRequest.h"
+#include "cli/FolderArguments.h"
 #include "cli/ProgressLine.h"
 #include "extract/ExtractionRunner.h"
 #include "extract/IntakePipeline.h"
@@ -63,57 +64,88 @@ std::optional<int> checkFolder(const ExtractRequest &request)
 
 // Names a file that gives no job and says why; whether it counts as refused (a file
 // left without a track by --track or --language counts too: the user asked for one).
-bool explainNoJob(const ExtractRequest &request, const IntakePipeline::File &file)
+bool explainNoJob(const ExtractRequest &request, const QString &shown, const IntakePipeline::File &file)
 {
-    const QString &given = request.files[file.index];
     if (!file.taken()) {
-        say(QStringLiteral("refused %1: %2").arg(given, file.intake.reason));
+        say(QStringLiteral("refused %1: %2").arg(shown, file.intake.reason));
         return true;
     }
     if (file.row->audioTrackIDs.isEmpty()) {
-        say(QStringLiteral("%1 has no audio track; nothing to extract from it").arg(given));
+        say(QStringLiteral("%1 has no audio track; nothing to extract from it").arg(shown));
         return false;
     }
     say(QStringLiteral("refused %1: no audio track matches %2")
-            .arg(given, request.selectionArguments.join(QLatin1Char(' '))));
+            .arg(shown, request.selectionArguments.join(QLatin1Char(' '))));
     return true;
+}
+
+// The same for any file, except that a file found inside a FOLDER that holds no audio
+// (a text, a picture, subtitles) is only counted, for one line per FOLDER, and never
+// counts as refused: a folder of media often holds such files beside the media.
+bool noteNoJob(const ExtractRequest &request, FolderArguments &folders, const IntakePipeline::File &file)
+{
+    if (file.input.wasFound() && file.holdsNoAudio()) {
+        folders.countWithoutAudio(file.input);
+        return false;
+    }
+    return explainNoJob(request, folders.shownName(file.input), file);
+}
+
+// Names the folders the walk could not read; whether there were any.
+bool sayUnreadable(const FolderArguments &folders, const FolderWalk::Expansion &inputs)
+{
+    for (const QString &sentence : folders.unreadable(inputs.unreadable))
+        say(sentence);
+    return !inputs.unreadable.isEmpty();
+}
+
+void saySkipped(const FolderArguments &folders)
+{
+    for (const QString &sentence : folders.skippedWithoutAudio())
+        say(sentence);
 }
 
 // --dry-run: the whole intake first, then one line per job.
 int printDryRun(const ExtractRequest &request, const std::atomic<bool> &interrupted)
 {
     bool refused = false;
+    bool unreadable = false;
+    FolderArguments folders(request.files, request.paths);
     QList<IntakePipeline::File> taken;
-    IntakePipeline::run(request.paths, request.intakeOptions(), &interrupted, [&](IntakePipeline::File &&file) {
+    IntakePipeline::Options options = request.intakeOptions();
+    options.onInputs = [&](const FolderWalk::Expansion &inputs) { unreadable = sayUnreadable(folders, inputs); };
+    IntakePipeline::run(request.paths, options, &interrupted, [&](IntakePipeline::File &&file) {
         if (file.job)
             taken.append(std::move(file));
         else
-            refused = explainNoJob(request, file) || refused;
+            refused = noteNoJob(request, folders, file) || refused;
     });
     if (interrupted.load(std::memory_order_acquire)) {
         say(QStringLiteral("interrupted; nothing was extracted"));
         return interruptedExit;
     }
+    saySkipped(folders);
     for (const IntakePipeline::File &file : std::as_const(taken)) {
         boost::json::array list;
         for (const QString &argument : file.job->arguments)
             list.emplace_back(FileName::forDisplay(argument).toStdString());
         boost::json::object line;
-        line["file"] = FileName::forDisplay(request.files[file.index]).toStdString();
+        line["file"] = FileName::forDisplay(folders.shownName(file.input)).toStdString();
         line["arguments"] = std::move(list);
         ContractOutput::writeLine(JSONWriter::compact(line));
     }
-    return refused ? 1 : 0;
+    return refused || unreadable ? 1 : 0;
 }
 
 // The real run. Intake and extraction overlap: the intake pipeline probes on a
 // thread of its own and hands each file, in argument order, to this thread, which
 // queues its job on the runner at once; the converter works on the first files while
-// later ones are still being probed. Each FILE owns an equal slice of the bar.
+// later ones are still being probed. The runner starts once the inputs are known
+// (with -r, after the walk of the FOLDERs); each input owns an equal slice of the bar.
 class StreamingExtraction {
 public:
     StreamingExtraction(const ExtractRequest &request, const TerminationSignals &interrupts)
-        : request_(request), interrupted_(*interrupts.flag())
+        : request_(request), interrupted_(*interrupts.flag()), folders_(request.files, request.paths)
     {
         QObject::connect(&runner_, &ExtractionRunner::progressChanged, &loop_,
                          [this](double value) { progress_.show(value); });
@@ -126,10 +158,9 @@ public:
 
     int run()
     {
-        runner_.setJobsAtOnce(request_.converterCount());
-        runner_.startStreaming(request_.folder, request_.replace, request_.paths, int(request_.paths.size()));
         IntakePipeline::Options options = request_.intakeOptions();
         options.onWorker = &yieldToConverter;
+        options.onInputs = [this](const FolderWalk::Expansion &inputs) { startRunner(inputs); };
         intake_.start(
             request_.paths, options, [this](IntakePipeline::File &&file) { take(std::move(file)); },
             [this] { endIntake(); });
@@ -138,22 +169,44 @@ public:
             stop();
         loop_.exec();
         progress_.close();
-        return report_ ? reportOutcome(*report_) : 1;
+        if (report_)
+            return reportOutcome(*report_);
+        // Only an interrupt before the inputs were known ends the run without a runner.
+        say(QStringLiteral("interrupted; nothing was extracted"));
+        return interruptedExit;
     }
 
 private:
+    void startRunner(const FolderWalk::Expansion &inputs)
+    {
+        unreadable_ = sayUnreadable(folders_, inputs);
+        QStringList paths;
+        for (const FolderWalk::Input &input : inputs.inputs)
+            paths.append(input.path);
+        runner_.setJobsAtOnce(request_.converterCount());
+        runner_.startStreaming(request_.folder, request_.replace, paths, int(paths.size()));
+        runnerStarted_ = true;
+    }
+
     void take(IntakePipeline::File &&file)
     {
         progress_.close(); // a message starts a line of its own
         if (file.job)
             anyJob_ = runner_.addJob(*file.job, int(file.index)) || anyJob_;
         else
-            refused_ = explainNoJob(request_, file) || refused_;
+            refused_ = noteNoJob(request_, folders_, file) || refused_;
     }
 
     void endIntake()
     {
+        progress_.close();
+        if (!interrupted.load(std::memory_order_acquire))
+            saySkipped(folders_);
         intakeDone_ = true;
+        if (!runnerStarted_) {
+            loop_.quit();
+            return;
+        }
         runner_.finishJobs();
         quitWhenDone();
     }
@@ -193,7 +246,7 @@ private:
             std::cerr << std::flush;
             sayNotWritten(failed);
         }
-        return refused_ || oldFolderStays || !report.succeeded() ? 1 : 0;
+        return refused_ || unreadable_ || oldFolderStays || !report.succeeded() ? 1 : 0;
     }
 
     // --replace means remove: once the new folder holds a file, the old one, set
@@ -245,6 +298,7 @@ private:
 
     const ExtractRequest &request_;
     const std::atomic<bool> &interrupted_;
+    FolderArguments folders_;
     // The runner outlives the intake, which hands it jobs until it is gone.
     ExtractionRunner runner_;
     IntakePipeline intake_;
@@ -252,6 +306,8 @@ private:
     ProgressLine progress_;
     std::optional<ExtractionReport> report_;
     bool intakeDone_ = false;
+    bool runnerStarted_ = false;
+    bool unreadable_ = false;
     bool refused_ = false;
     bool anyJob_ = false;
 };
@@ -263,12 +319,15 @@ QString ExtractCommand::usage()
     return QStringLiteral("Usage: tonvale-cli extract -o FOLDER [--mp3] [--replace] [--dry-run]\n"
                           "                           [--jobs N] [--single-pass] [--track LIST]\n"
                           "                           [--language LIST] [--name-language]\n"
-                          "                           [--time-limit SECONDS] [--] FILE...\n"
+                          "                           [-r [--keep-tree]] [--time-limit SECONDS]\n"
+                          "                           [--] FILE...\n"
                           "  Writes every audio track of each FILE to \"FOLDER/<name> <n>.<ext>\", copied as\n"
-                          "  is (the extension follows the codec) or, with --mp3, encoded to MP3. FOLDER is\n"
-                          "  created; its parent must exist. Files the desktop application would refuse are\n"
-                          "  named on stderr with the reason. Prints the full path of every file written,\n"
-                          "  one per line, on stdout; progress and messages go to stderr.\n"
+                          "  is (the extension follows the codec) or, with --mp3, encoded to MP3; a name\n"
+                          "  already used in the same folder becomes \"<name> (2)\", \"<name> (3)\", ... FOLDER\n"
+                          "  is created; its parent must exist. Files the desktop application would refuse\n"
+                          "  (a folder too, without -r) are named on stderr with the reason. Prints the full\n"
+                          "  path of every file written, one per line, in FILE order, on stdout; progress\n"
+                          "  and messages go to stderr.\n"
                           "  -o, --output FOLDER  the folder to create\n"
                           "  --mp3                encode every track to MP3 instead of copying it\n"
                           "  --replace            replace an existing FOLDER: it is moved aside to\n"
@@ -292,12 +351,25 @@ QString ExtractCommand::usage()
                           "                       kept only if it passes both\n"
                           "  --name-language      name outputs \"<name> <n>.<language>.<ext>\" where the\n"
                           "                       track has a language tag\n"
+                          "  -r, --recursive      a FILE that is a folder stands for the files inside it and\n"
+                          "                       its subfolders: depth first, each folder's entries in\n"
+                          "                       natural order (\"Ep 2\" before \"Ep 10\", any letter case);\n"
+                          "                       hidden entries, links to folders and FOLDER itself are\n"
+                          "                       left out, and a file met twice is taken once. Files found\n"
+                          "                       there without audio are counted in one line per folder\n"
+                          "                       (\"skipped 3 files without audio in Show\") and leave the\n"
+                          "                       exit status alone; a folder that cannot be read is named\n"
+                          "  --keep-tree          with -r: a file found in a folder below a FILE folder\n"
+                          "                       writes into the same folder below FOLDER (\"Show/Season\n"
+                          "                       1/Ep 1.mkv\" gives \"FOLDER/Season 1/Ep 1 1.aac\"); files\n"
+                          "                       named directly go to FOLDER itself. Without it every\n"
+                          "                       output goes to FOLDER itself. Without -r it is a usage error\n"
                           "  --time-limit SECONDS a probe still running then is stopped and the file\n"
                           "                       refused (default: 20)\n"
                           "  --                   every later argument is a FILE, even one starting with -\n"
                           "  Exit status: 0 every file taken and every track written, 1 a file refused, left\n"
-                          "  without a track by --track or --language, or a job failed, 2 usage error,\n"
-                          "  130 interrupted (FOLDER is removed).\n");
+                          "  without a track by --track or --language, a folder that could not be read, or\n"
+                          "  a job failed, 2 usage error, 130 interrupted (FOLDER is removed).\n");
 }
 
 int ExtractCommand::run(const QStringList &arguments)

@@ -50,6 +50,10 @@ std::variant<ExtractRequest, int> ExtractRequest::read(const QStringList &argume
             request.singlePass = true;
         } else if (*option == QStringLiteral("--name-language")) {
             request.nameLanguage = true;
+        } else if (*option == QStringLiteral("-r") || *option == QStringLiteral("--recursive")) {
+            request.recursive = true;
+        } else if (*option == QStringLiteral("--keep-tree")) {
+            request.keepTree = true;
         } else if (*option == QStringLiteral("--track") || *option == QStringLiteral("--language")) {
             const std::optional<QString> value = scanner.takeValue();
             const bool numbers = *option == QStringLiteral("--track");
@@ -88,6 +92,10 @@ std::variant<ExtractRequest, int> ExtractRequest::read(const QStringList &argume
         return usageError(QStringLiteral("no output FOLDER given (-o FOLDER)"));
     if (request.files.isEmpty())
         return usageError(QStringLiteral("no FILE given"));
+    // Without -r there is no tree to keep; taking it silently would flatten the tree
+    // the user asked to keep.
+    if (request.keepTree && !request.recursive)
+        return usageError(QStringLiteral("--keep-tree needs -r (--recursive)"));
     // Absolute first, as for probe: the converter then never reads a name as an
     // option or a protocol.
     request.folder = FileSystem::absolute(request.folderArgument);
@@ -100,7 +108,12 @@ IntakePipeline::Options ExtractRequest::intakeOptions() const
 {
     IntakePipeline::Options options;
     options.timeLimit = probeTimeLimit;
-    options.jobs = IntakePipeline::JobPlan{folder, ExtractionJob::Style{forceMP3, singlePass, nameLanguage}, selection};
+    options.jobs = IntakePipeline::JobPlan{folder, ExtractionJob::Style{forceMP3, singlePass, nameLanguage}, selection,
+                                           keepTree};
+    options.walkFolders = recursive;
+    // The folder the run writes is never its own input (a run into a folder inside
+    // the tree, replacing the last run's).
+    options.walkLeavesOut = {folder};
     return options;
 }
 

@@ -25,6 +25,8 @@ struct ExtractRequest {
     bool dryRun = false;
     bool singlePass = false;
     bool nameLanguage = false;
+    bool recursive = false; // a FILE that is a folder stands for the files inside it
+    bool keepTree = false;  // with recursive: outputs keep the folders below each such FILE
     TrackSelection selection;
     QStringList selectionArguments; // the --track and --language options as given, for messages
     std::optional<int> jobsAtOnce;  // automatic when not given

@@ -4,6 +4,7 @@
 
 #include "cli/ArgumentScanner.h"
 #include "cli/ContractOutput.h"
+#include "cli/FolderArguments.h"
 #include "extract/IntakePipeline.h"
 #include "probe/ProbeJson.h"
 #include "tools/FileName.h"
@@ -27,17 +28,21 @@ int usageError(const QString &message)
 
 QString ProbeCommand::usage()
 {
-    return QStringLiteral("Usage: tonvale-cli probe [--workers N] [--time-limit SECONDS] [--] FILE...\n"
+    return QStringLiteral("Usage: tonvale-cli probe [-r] [--workers N] [--time-limit SECONDS] [--] FILE...\n"
                           "  Probes each FILE with the sniffer and prints, in the order given, one line of\n"
                           "  compact JSON per FILE: {\"file\", \"taken\", \"reason\", \"probe\", \"row\"}.\n"
                           "  \"taken\" says whether the desktop application would list the file, \"reason\"\n"
                           "  why not; \"row\" is its file row when taken, otherwise null.\n"
+                          "  -r, --recursive      a FILE that is a folder stands for the files inside it and\n"
+                          "                       its subfolders, in the order and with the rules of\n"
+                          "                       extract -r (without it, a folder is a FILE not taken);\n"
+                          "                       \"file\" is the folder as given and the path below it\n"
                           "  --workers N          files probed at the same time (default: one per core)\n"
                           "  --time-limit SECONDS a probe still running then is stopped and the file\n"
                           "                       refused (default: 20)\n"
                           "  --                   every later argument is a FILE, even one starting with -\n"
-                          "  Exit status: 0 every file was probed, 1 the sniffer could not be run,\n"
-                          "  2 usage error.\n");
+                          "  Exit status: 0 every file was probed, 1 the sniffer could not be run or a\n"
+                          "  folder could not be read (it is named on stderr), 2 usage error.\n");
 }
 
 int ProbeCommand::run(const QStringList &arguments)
@@ -48,6 +53,8 @@ int ProbeCommand::run(const QStringList &arguments)
         if (ArgumentScanner::isHelp(*option)) {
             ContractOutput::writeLine(usage().trimmed().toStdString());
             return 0;
+        } else if (*option == QStringLiteral("-r") || *option == QStringLiteral("--recursive")) {
+            options.walkFolders = true;
         } else if (*option == QStringLiteral("--workers") || *option == QStringLiteral("--time-limit")) {
             const std::optional<QString> value = scanner.takeValue();
             if (!value)
@@ -78,12 +85,19 @@ int ProbeCommand::run(const QStringList &arguments)
         paths.append(FileSystem::absolute(file));
 
     bool snifferMissing = false;
+    bool unreadable = false;
+    const FolderArguments folders(files, paths);
+    options.onInputs = [&](const FolderWalk::Expansion &inputs) {
+        for (const QString &sentence : folders.unreadable(inputs.unreadable))
+            std::cerr << "tonvale-cli probe: " << FileName::bytes(sentence).toStdString() << '\n' << std::flush;
+        unreadable = !inputs.unreadable.isEmpty();
+    };
     IntakePipeline::run(paths, options, nullptr, [&](IntakePipeline::File &&result) {
         if (result.probe.snifferUnavailable())
             snifferMissing = true;
         // JSON text is UTF-8: a name byte that is not shows as U+FFFD.
         const JSON line = JSON::dictionaryLiteral({
-            {"file", FileName::forDisplay(files[result.index]).toStdString()},
+            {"file", FileName::forDisplay(folders.shownName(result.input)).toStdString()},
             {"taken", result.intake.taken},
             {"reason", result.intake.taken ? JSON() : JSON(FileName::forDisplay(result.intake.reason).toStdString())},
             {"probe", ProbeJson::probe(result.probe)},
@@ -95,7 +109,7 @@ int ProbeCommand::run(const QStringList &arguments)
         std::cerr << "tonvale-cli probe: the sniffer could not be run; no file was really probed\n" << std::flush;
         return 1;
     }
-    return 0;
+    return unreadable ? 1 : 0;
 }
 
 } // namespace tonvale

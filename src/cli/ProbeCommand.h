@@ -10,7 +10,7 @@ namespace tonvale {
 class ProbeCommand {
 public:
     // Exit codes: 0 every file was probed (whatever was refused), 1 the sniffer could
-    // not be run, 2 usage error.
+    // not be run or, with -r, a folder could not be read, 2 usage error.
     static int run(const QStringList &arguments);
 
     // The verb's usage, for the general help and for its own --help.

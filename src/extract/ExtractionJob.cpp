@@ -10,7 +10,7 @@ namespace tonvale {
 
 ExtractionSource ExtractionSource::fromRow(const FileRow &row)
 {
-    ExtractionSource source{row.filePath, row.duration, {}, {}, {}, {}};
+    ExtractionSource source{row.filePath, row.duration, {}, {}, {}, {}, {}};
     for (qsizetype k = 0; k < row.audioTrackIDs.size(); ++k) {
         if (!row.audioTrackChosen.value(k, true))
             continue;
@@ -49,15 +49,21 @@ std::optional<ExtractionJob> ExtractionJob::Namer::next(const ExtractionSource &
     if (source.audioTrackIDs.isEmpty())
         return std::nullopt;
     const QString baseName = InputName::fromPath(source.filePath).baseName;
+    // Names are kept apart per folder: the key is the folder, then the base name
+    // (a folder name never holds a '/').
+    const auto key = [&source](const QString &base) { return source.outputSubfolder + QLatin1Char('/') + base; };
     QString chosen = baseName;
-    for (int copy = 2; usedBaseNames_.contains(chosen); ++copy)
+    for (int copy = 2; usedBaseNames_.contains(key(chosen)); ++copy)
         chosen = QStringLiteral("%1 (%2)").arg(baseName).arg(copy);
-    usedBaseNames_.insert(chosen);
+    usedBaseNames_.insert(key(chosen));
+    const QString folder = source.outputSubfolder.isEmpty()
+        ? outputFolderPath_
+        : outputFolderPath_ + QLatin1Char('/') + source.outputSubfolder;
 
     ExtractionJob job;
     job.filePath = source.filePath;
     job.duration = source.duration;
-    ConverterArguments run = buildTrackArguments(source.filePath, outputFolderPath_, source.tracks(), style_, chosen);
+    ConverterArguments run = buildTrackArguments(source.filePath, folder, source.tracks(), style_, chosen);
     job.arguments = std::move(run.arguments);
     job.outputPaths = std::move(run.outputPaths);
     return job;

@@ -25,6 +25,8 @@ struct ExtractionSource {
     QStringList audioLanguages{};   // language tag of each ("" untagged); may be left empty
     QList<int> audioTrackNumbers{}; // each one's number among all of the file's audio tracks
                                     // (1-based); left empty, they are numbered 1, 2, ...
+    QString outputSubfolder{};      // where under the output folder its outputs go ("Season 1/Disc 2");
+                                    // empty: the output folder itself
 
     // The row's chosen audio tracks, with their numbers among all of its audio tracks.
     static ExtractionSource fromRow(const FileRow &row);
@@ -40,8 +42,9 @@ struct ExtractionJob {
     using Style = TrackLayout;
 
     // Names jobs one source at a time, keeping the output base names of every job it
-    // has named apart; collect() is this applied to a whole list, so a front end that
-    // names each job as soon as its file is probed gets exactly the same names.
+    // has named apart within each output folder (a source's outputSubfolder is a
+    // folder of its own); collect() is this applied to a whole list, so a front end
+    // that names each job as soon as its file is probed gets exactly the same names.
     class Namer {
     public:
         Namer(QString outputFolderPath, Style style);
@@ -66,10 +69,10 @@ struct ExtractionJob {
 
     // One job per source with audio tracks, in the order given; sources without audio
     // give none. In MP3 mode every track is encoded to MP3, otherwise copied.
-    // Output names are "<base> <k>.<ext>" inside outputFolderPath; when an earlier job
-    // of the same list already used a base name (compared case-sensitively), the
-    // later one takes "<base> (2)", then "(3)" and so on, so no job overwrites the
-    // outputs of another.
+    // Output names are "<base> <k>.<ext>" inside outputFolderPath (or its
+    // outputSubfolder); when an earlier job of the same list already used a base name
+    // in the same folder (compared case-sensitively), the later one takes
+    // "<base> (2)", then "(3)" and so on, so no job overwrites the outputs of another.
     static QList<ExtractionJob> collect(const QList<ExtractionSource> &sources, const QString &outputFolderPath,
                                         Style style);
     static QList<ExtractionJob> collect(const QList<ExtractionSource> &sources, const QString &outputFolderPath,

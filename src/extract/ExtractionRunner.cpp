@@ -266,8 +266,15 @@ ExtractionRunner::JobOutcome ExtractionRunner::runJob(const QString &creator, co
     request.cancel = &isProcessCancelledByUser_;
     request.terminateGrace = terminateGrace;
 
-    const ToolResult result = ToolProcess::run(request);
     JobOutcome outcome;
+    // A job may write into folders below the run's (a tree kept from the inputs).
+    for (const QString &output : job.outputPaths) {
+        if (auto failure = OutputFolder::makeFoldersFor(outputFolder_, output)) {
+            outcome.failure = ExtractionReport::FailedJob{job.filePath, std::move(*failure), {}};
+            return outcome;
+        }
+    }
+    const ToolResult result = ToolProcess::run(request);
     // An interrupt from a terminal reaches the converter too, which may then exit
     // with an error of its own before it sees our terminate: that is the cancel.
     if (cancelled())
@@ -407,6 +414,7 @@ ExtractionReport ExtractionRunner::run(const QString &outputFolder, bool replace
         return report;
     }
     postProgress(0);
+    outputFolder_ = outputFolder; // before the workers start, who read it
 
     // More workers than slices would only wait.
     for (const JobOutcome &outcome : runJobs(creator, std::min(jobsAtOnce_, sliceCount_))) {
@@ -416,10 +424,14 @@ ExtractionReport ExtractionRunner::run(const QString &outputFolder, bool replace
     }
     closeQueue();
 
-    if (cancelled())
+    if (cancelled()) {
         endCancelled(report, true);
-    else
+    } else {
+        // A failed job's outputs are gone; the folders made for them go too.
+        if (!report.failedJobs.isEmpty())
+            OutputFolder::removeEmptyFolders(outputFolder);
         postProgress(100);
+    }
     settleReplaced(report, prepared.setAside);
     return report;
 }

@@ -137,6 +137,7 @@ private:
 
     std::atomic<bool> isProcessCancelledByUser_{false};
     std::unique_ptr<QThread> worker_;
+    QString outputFolder_; // the run's; set on its worker before the job loop starts
     int jobsAtOnce_ = 1;
 
     // The run's queue, bar and outcomes; guarded by queueLock_.

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <stdio.h>
+#include <unistd.h>
 
 namespace tonvale {
 
@@ -119,6 +120,37 @@ std::optional<ExtractionFailure> OutputFolder::putBack(const QString &setAside, 
     if (FileSystem::renameWithoutReplacing(setAside, absolute) == 0)
         return std::nullopt;
     return ExtractionFailure{ExtractionFailure::Kind::CouldNotPutBack, absolute, setAside};
+}
+
+std::optional<ExtractionFailure> OutputFolder::makeFoldersFor(const QString &runFolder, const QString &outputPath)
+{
+    const QString top = runFolder.endsWith(QLatin1Char('/')) ? runFolder : runFolder + QLatin1Char('/');
+    if (!outputPath.startsWith(top))
+        return std::nullopt;
+    const QStringList parts = outputPath.mid(top.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString folder = runFolder;
+    for (qsizetype k = 0; k + 1 < parts.size(); ++k) {
+        folder += QLatin1Char('/') + parts.at(k);
+        if (FileSystem::makeDirectory(folder))
+            continue;
+        const FileSystem::Lookup there = FileSystem::linkStatus(folder);
+        if (!there.entry || there.entry->kind != FileSystem::Entry::Kind::Directory)
+            return ExtractionFailure{ExtractionFailure::Kind::CouldNotCreate, folder};
+    }
+    return std::nullopt;
+}
+
+void OutputFolder::removeEmptyFolders(const QString &runFolder)
+{
+    for (const QString &name : FileSystem::entryNames(runFolder)) {
+        const QString path = runFolder + QLatin1Char('/') + name;
+        const FileSystem::Lookup found = FileSystem::linkStatus(path);
+        if (!found.entry || found.entry->kind != FileSystem::Entry::Kind::Directory)
+            continue;
+        removeEmptyFolders(path);
+        // Fails, and keeps the folder, when anything is still in it.
+        ::rmdir(FileName::bytes(path).constData());
+    }
 }
 
 std::optional<QString> OutputFolder::inputInside(const QString &path, const QStringList &inputPaths)

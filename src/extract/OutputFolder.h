@@ -40,6 +40,17 @@ public:
     // Returns nothing on success or when nothing is there, else what failed.
     static std::optional<ExtractionFailure> remove(const QString &path);
 
+    // Makes the folders between `runFolder` and the file `outputPath` below it
+    // ("<runFolder>/Season 1/Disc 2/Ep 1 1.aac" needs "Season 1" and "Season 1/Disc 2"),
+    // one at a time. A folder already there is used (jobs side by side make the same
+    // ones); anything else in the way, a link included, is a failure. Nothing is made
+    // for an output directly inside `runFolder` or outside it. Returns nothing on success.
+    static std::optional<ExtractionFailure> makeFoldersFor(const QString &runFolder, const QString &outputPath);
+
+    // Removes the empty folders below `runFolder` (never the folder itself), deepest
+    // first: those made for jobs that failed and left nothing. Links are not followed.
+    static void removeEmptyFolders(const QString &runFolder);
+
     // The first of `inputPaths` that lies inside `path` (or is `path`), comparing
     // absolute paths with links resolved; replacing such a folder would delete the
     // user's own input. Nothing when none does.

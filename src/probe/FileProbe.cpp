@@ -144,6 +144,21 @@ QString FileProbe::probeProblem() const
     return {};
 }
 
+bool FileProbe::foundNoMedia() const
+{
+    // The sniffer's code for data in no format it knows (its "Invalid data found when
+    // processing input"): the four letters INDA, negated.
+    constexpr qint64 invalidData = -qint64('I' | 'N' << 8 | 'D' << 16 | qint64('A') << 24);
+    switch (outcome_) {
+    case Outcome::Read:
+        return !isValidMediaFile_;
+    case Outcome::ReportCarriesError:
+        return reportErrorCode_ == invalidData;
+    default:
+        return false;
+    }
+}
+
 FileProbe FileProbe::fromReport(const QString &fullPath, const QByteArray &report)
 {
     FileProbe probe;
@@ -177,6 +192,7 @@ void FileProbe::readReport(const QByteArray &bytes)
     const JSON error = report["error"];
     if (error.exists()) {
         hasErrors_ = true;
+        reportErrorCode_ = error["code"].int64();
         const QString reason = text(error["string"]);
         setOutcome(Outcome::ReportCarriesError,
                    reason.isEmpty() ? QString::fromStdString(error.description()) : reason);

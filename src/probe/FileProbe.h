@@ -86,6 +86,12 @@ public:
         return outcome_ == Outcome::SnifferMissing || outcome_ == Outcome::FailedToStart;
     }
 
+    // Whether the sniffer read the file and found no media in it: its report says the
+    // data is in no format it knows (an empty file, a text, a document), or lists no
+    // streams, or the file is a ".txt". A file it could not open or finish reading
+    // (no permission, a time limit) is not such a file: it may well hold media.
+    bool foundNoMedia() const;
+
     // The outcome as one line for messages: "sniffer missing: ...", "timed out: ...",
     // "cancelled", "report did not parse: <parser message>",
     // "report error: <the report's error string>". Empty when the report was read.
@@ -116,6 +122,7 @@ private:
     std::optional<QUrl> fileFullURL_;
     Outcome outcome_ = Outcome::Read;
     QString outcomeDetail_;
+    std::optional<qint64> reportErrorCode_; // the code of an error report
 };
 
 } // namespace tonvale

@@ -37,6 +37,9 @@ struct FileRow {
     double duration = 0;
     bool hasAudioTrack = false;
     bool hasAudioTrackWhichHasMoreThanTwoChannels = false;
+    // For a file found inside a folder that was added: the folder that holds it,
+    // relative to that one ("Season 1"; "" directly inside it, or for a file added itself).
+    QString foundInFolder;
 
     // Everything but the snapshot, from a probe that intake took.
     static FileRow fromProbe(const FileProbe &probe);

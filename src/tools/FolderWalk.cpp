@@ -93,11 +93,27 @@ Take whatToTake(const QString &path)
     return Take::Nothing;
 }
 
-void walkInto(const QString &folder, const QString &relative, const std::atomic_bool *stop, FolderWalk::Walk &out)
+// What one walk needs beside the folder it is in.
+struct WalkContext {
+    QString top; // the folder the walk started in
+    const std::atomic_bool *stop = nullptr;
+    QSet<QString> leftOut; // canonical paths
+    FolderWalk::Walk out;
+};
+
+QString identity(const QString &path)
 {
+    const QString resolved = FileSystem::canonical(path);
+    return resolved.isEmpty() ? path : resolved;
+}
+
+void walkInto(const QString &folder, const QString &relative, WalkContext &context)
+{
+    const std::atomic_bool *stop = context.stop;
+    FolderWalk::Walk &out = context.out;
     FileSystem::Listing listing = FileSystem::list(folder);
     if (listing.error != 0)
-        out.unreadable.append({folder, listing.error});
+        out.unreadable.append({folder, listing.error, 0});
     std::sort(listing.names.begin(), listing.names.end(), &FolderWalk::naturalLess);
     for (const QString &name : std::as_const(listing.names)) {
         if (stop && stop->load(std::memory_order_relaxed))
@@ -107,10 +123,11 @@ void walkInto(const QString &folder, const QString &relative, const std::atomic_
         const QString path = joined(folder, name);
         switch (whatToTake(path)) {
         case Take::Folder:
-            walkInto(path, relative.isEmpty() ? name : relative + QLatin1Char('/') + name, stop, out);
+            if (context.leftOut.isEmpty() || !context.leftOut.contains(identity(path)))
+                walkInto(path, relative.isEmpty() ? name : relative + QLatin1Char('/') + name, context);
             break;
         case Take::File:
-            out.files.append({path, QString(), relative});
+            out.files.append({path, context.top, relative});
             break;
         case Take::Nothing:
             break;
@@ -126,44 +143,51 @@ bool FolderWalk::naturalLess(const QString &left, const QString &right)
     return order != 0 ? order < 0 : left < right;
 }
 
-FolderWalk::Walk FolderWalk::walk(const QString &folder, const std::atomic_bool *stop)
+FolderWalk::Walk FolderWalk::walk(const QString &folder, const std::atomic_bool *stop, const QStringList &leaveOut)
 {
-    Walk out;
-    walkInto(folder, QString(), stop, out);
-    return out;
+    WalkContext context;
+    context.top = folder;
+    context.stop = stop;
+    for (const QString &path : leaveOut)
+        context.leftOut.insert(identity(path));
+    walkInto(folder, QString(), context);
+    return std::move(context.out);
 }
 
-FolderWalk::Expansion FolderWalk::expand(const QStringList &arguments, const std::atomic_bool *stop)
+FolderWalk::Expansion FolderWalk::expand(const QStringList &arguments, const std::atomic_bool *stop,
+                                         const QStringList &leaveOut)
 {
     Expansion out;
     QSet<QString> walkedFolders;
     QSet<QString> foundFiles;
     QSet<QString> namedFiles;
-    auto identity = [](const QString &path) {
-        const QString resolved = FileSystem::canonical(path);
-        return resolved.isEmpty() ? path : resolved;
-    };
-    for (const QString &argument : arguments) {
+    for (qsizetype position = 0; position < arguments.size(); ++position) {
+        const QString &argument = arguments.at(position);
         if (!FileSystem::isDirectory(argument)) {
             // Named by hand: kept as it is, unless a walk already found it.
             const QString id = identity(argument);
             if (foundFiles.contains(id))
                 continue;
             namedFiles.insert(id);
-            out.inputs.append({argument, std::nullopt, QString()});
+            out.inputs.append({argument, std::nullopt, QString(), position});
             continue;
         }
-        if (walkedFolders.contains(identity(argument)))
+        const QString folder = identity(argument);
+        if (walkedFolders.contains(folder))
             continue;
-        walkedFolders.insert(identity(argument));
-        Walk walked = walk(argument, stop);
-        out.unreadable.append(walked.unreadable);
+        walkedFolders.insert(folder);
+        Walk walked = walk(argument, stop, leaveOut);
+        for (Unreadable &folder : walked.unreadable) {
+            folder.argument = position;
+            out.unreadable.append(std::move(folder));
+        }
         for (Input &file : walked.files) {
             const QString id = identity(file.path);
             if (foundFiles.contains(id) || namedFiles.contains(id))
                 continue;
             foundFiles.insert(id);
             file.foundUnder = argument;
+            file.argument = position;
             out.inputs.append(std::move(file));
         }
     }

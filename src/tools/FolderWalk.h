@@ -18,6 +18,7 @@ public:
     struct Unreadable {
         QString path;
         int error = 0;
+        qsizetype argument = 0; // with expand(): the position of the folder argument it lies in
     };
 
     // One input to take: a path as named, or a file found under a folder argument.
@@ -27,6 +28,8 @@ public:
         // that holds the file relative to it ("" directly inside, "Season 1/Disc 2").
         std::optional<QString> foundUnder;
         QString relativeFolder;
+        // The position of the argument it comes from (for a found file, its folder's).
+        qsizetype argument = 0;
 
         bool wasFound() const { return foundUnder.has_value(); }
     };
@@ -36,18 +39,21 @@ public:
         QList<Unreadable> unreadable;
     };
 
-    // Every file under folder, in walk order, as paths that start with folder.
+    // Every file under folder, in walk order, as paths that start with folder. A
+    // folder of `leaveOut` (compared with links resolved) is not gone into.
     struct Walk {
         QList<Input> files;
         QList<Unreadable> unreadable;
     };
-    static Walk walk(const QString &folder, const std::atomic_bool *stop = nullptr);
+    static Walk walk(const QString &folder, const std::atomic_bool *stop = nullptr, const QStringList &leaveOut = {});
 
     // The arguments with each folder replaced by the files the walk finds in it. A
     // folder given twice is walked once, and a file found by a walk that is also named
     // or found elsewhere is taken once, at its first place. Two names of one file both
-    // given by hand stay two inputs, as they are without walking.
-    static Expansion expand(const QStringList &arguments, const std::atomic_bool *stop = nullptr);
+    // given by hand stay two inputs, as they are without walking. The walks leave out
+    // the folders of `leaveOut` (where a run writes, which is never its own input).
+    static Expansion expand(const QStringList &arguments, const std::atomic_bool *stop = nullptr,
+                            const QStringList &leaveOut = {});
 
     // "Ep 2" before "Ep 10", letter case ignored; names equal but for case or leading
     // zeros are still put in one fixed order.

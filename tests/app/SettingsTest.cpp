@@ -20,6 +20,8 @@ QVariant readByKey(const QString &key)
         {Settings::nameFilesWithLanguage.key, [] { return QVariant(Settings::nameFilesWithLanguage.read()); }},
         {Settings::jobsAtOnce.key, [] { return QVariant(Settings::jobsAtOnce.read()); }},
         {Settings::singlePass.key, [] { return QVariant(Settings::singlePass.read()); }},
+        {Settings::takeFilesInsideFolders.key, [] { return QVariant(Settings::takeFilesInsideFolders.read()); }},
+        {Settings::keepFolderTree.key, [] { return QVariant(Settings::keepFolderTree.read()); }},
         {Settings::hiddenLanguages.key, [] { return QVariant(Settings::hiddenLanguages.read()); }},
         {Settings::mainWindowGeometry.key, [] { return QVariant(Settings::mainWindowGeometry.read()); }},
         {Settings::fileListColumns.key, [] { return QVariant(Settings::fileListColumns.read()); }},
@@ -56,6 +58,11 @@ void SettingsTest::readsTheStoredValueOrTheDefault_data()
         << QStringLiteral("JobsAtOnce") << QVariant(QStringLiteral("many")) << QVariant(0);
     QTest::newRow("single pass never written") << QStringLiteral("SinglePass") << never << QVariant(false);
     QTest::newRow("single pass") << QStringLiteral("SinglePass") << QVariant(true) << QVariant(true);
+    QTest::newRow("folders never written: skipped")
+        << QStringLiteral("TakeFilesInsideFolders") << never << QVariant(false);
+    QTest::newRow("folders taken") << QStringLiteral("TakeFilesInsideFolders") << QVariant(true) << QVariant(true);
+    QTest::newRow("tree never written: flat") << QStringLiteral("KeepFolderTree") << never << QVariant(false);
+    QTest::newRow("tree kept") << QStringLiteral("KeepFolderTree") << QVariant(true) << QVariant(true);
     QTest::newRow("hidden languages never written")
         << QStringLiteral("HiddenLanguages") << never << QVariant(QStringList());
     QTest::newRow("hidden languages") << QStringLiteral("HiddenLanguages") << QVariant(languages)

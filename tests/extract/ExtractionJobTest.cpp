@@ -48,3 +48,26 @@ TEST(ExtractionJob, OneJobPerFileWithAudioAndNoSharedOutputs)
 
     EXPECT_TRUE(ExtractionJob::collect({source("/b/silent.mkv", {})}, QStringLiteral("/out"), true).isEmpty());
 }
+
+TEST(ExtractionJob, NamesAreKeptApartPerOutputFolder)
+{
+    auto source = [](const char *path, const char *subfolder) {
+        ExtractionSource one{QString::fromUtf8(path), 2, {QStringLiteral("1")}, {QStringLiteral("aac")}};
+        one.outputSubfolder = QString::fromUtf8(subfolder);
+        return one;
+    };
+    const QList<ExtractionJob> jobs = ExtractionJob::collect(
+        {source("/Show/Ep 1.mkv", ""), source("/Show/Season 1/Ep 1.mkv", "Season 1"),
+         source("/Show/Season 2/Ep 1.mkv", "Season 2"), source("/Show/Season 1/x/Ep 1.mkv", "Season 1"),
+         source("/Solo/Ep 1.mkv", ""), source("/Show/Season 1/Disc 2/Ep 1.mkv", "Season 1/Disc 2")},
+        QStringLiteral("/out"), false);
+
+    QStringList outputs;
+    for (const ExtractionJob &job : jobs)
+        outputs.append(job.outputPaths);
+    EXPECT_EQ(outputs,
+              QStringList({QStringLiteral("/out/Ep 1 1.aac"), QStringLiteral("/out/Season 1/Ep 1 1.aac"),
+                           QStringLiteral("/out/Season 2/Ep 1 1.aac"), QStringLiteral("/out/Season 1/Ep 1 (2) 1.aac"),
+                           QStringLiteral("/out/Ep 1 (2) 1.aac"), QStringLiteral("/out/Season 1/Disc 2/Ep 1 1.aac")}));
+    EXPECT_EQ(jobs.at(1).arguments.last(), QStringLiteral("/out/Season 1/Ep 1 1.aac"));
+}

@@ -417,3 +417,52 @@ TEST_F(ExtractionRunnerTest, DestroyingARunningRunnerStopsItsConverter)
     EXPECT_FALSE(processExists(pidFile));
     EXPECT_FALSE(QFileInfo::exists(out()));
 }
+
+TEST_F(ExtractionRunnerTest, JobsWriteIntoFoldersBelowTheRunsFolder)
+{
+    auto below = [](ExtractionSource one, const char *subfolder) {
+        one.outputSubfolder = QString::fromUtf8(subfolder);
+        return one;
+    };
+    FakeResources resources;
+    // The real converter, except that it fails for the mp2 input after writing a part.
+    resources.setCreatorScript("for last; do :; done\ncase \"$2\" in *mp2*) printf 'partial' > \"$last\"; exit 1;; "
+                               "esac\nexec "
+                               + quoted(realFfmpeg()) + " \"$@\"");
+    const QList<ExtractionSource> sources{
+        below(source(QStringLiteral("ac3.mkv"), {QStringLiteral("0")}, {QStringLiteral("ac3")}), "Season 1/Disc 2"),
+        below(source(QStringLiteral("mp2.mkv"), {QStringLiteral("0")}, {QStringLiteral("mp2")}), "Extras/Failed"),
+        below(source(QStringLiteral("eac3.mkv"), {QStringLiteral("0")}, {QStringLiteral("eac3")}), "Season 1"),
+    };
+    RunControl control;
+    control.jobsAtOnce = 2;
+    const RunOutcome run = runExtraction(jobsFor(sources, out(), false), out(), false, control);
+
+    ASSERT_TRUE(run.report.has_value());
+    EXPECT_EQ(run.report->writtenFiles,
+              QStringList({out() + QStringLiteral("/Season 1/Disc 2/ac3 1.ac3"),
+                           out() + QStringLiteral("/Season 1/eac3 1.eac3")}));
+    ASSERT_EQ(run.report->failedJobs.size(), 1);
+    EXPECT_TRUE(run.report->failedJobs.first().leftBehind.isEmpty());
+    // The failed job's output is gone, and so are the folders made for it alone.
+    EXPECT_EQ(entries(out()), QStringList{QStringLiteral("Season 1")});
+    EXPECT_EQ(entries(out() + QStringLiteral("/Season 1")),
+              QStringList({QStringLiteral("Disc 2"), QStringLiteral("eac3 1.eac3")}));
+    EXPECT_TRUE(sameAudio(fixture(QStringLiteral("ac3.mkv")), QStringLiteral("0:0"),
+                          out() + QStringLiteral("/Season 1/Disc 2/ac3 1.ac3")));
+
+    // A cancel removes the folder with everything below it.
+    resources.setCreatorScript("exec " + quoted(realFfmpeg()) + " -re \"$@\"");
+    const QList<ExtractionSource> slow{
+        below(source(QStringLiteral("ac3.mkv"), {QStringLiteral("0")}, {QStringLiteral("ac3")}), "Season 1"),
+        below(source(QStringLiteral("long.mkv"), {QStringLiteral("0")}, {QStringLiteral("flac")}, 30), "Season 2"),
+    };
+    RunControl cancelling;
+    cancelling.cancelWhen = [](double value) { return value > 50.0; };
+    const QString again = dir_.filePath(QStringLiteral("again"));
+    const RunOutcome cancelled = runExtraction(jobsFor(slow, again, false), again, false, cancelling);
+    ASSERT_TRUE(cancelled.report.has_value());
+    EXPECT_TRUE(cancelled.report->cancelled);
+    EXPECT_TRUE(cancelled.report->failedJobs.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(again));
+}

@@ -146,3 +146,42 @@ TEST_F(OutputFolderTest, ReplacingSetsTheOldItemAsideAndPuttingBackRestoresIt)
     ASSERT_TRUE(deep.open(QIODevice::ReadOnly));
     EXPECT_EQ(deep.readAll(), QByteArray("deep bytes"));
 }
+
+TEST_F(OutputFolderTest, MakesTheFoldersAnOutputNeedsAndRemovesThoseLeftEmpty)
+{
+    const QString run = path(QStringLiteral("run"));
+    ASSERT_TRUE(QDir().mkpath(run));
+    const QString precious = path(QStringLiteral("precious"));
+    ASSERT_TRUE(QDir().mkpath(precious));
+
+    EXPECT_FALSE(OutputFolder::makeFoldersFor(run, run + QStringLiteral("/Season 1/Disc 2/Ep 1 1.aac")));
+    EXPECT_TRUE(QFileInfo(run + QStringLiteral("/Season 1/Disc 2")).isDir());
+    // Already there: used, as by a job beside it.
+    EXPECT_FALSE(OutputFolder::makeFoldersFor(run, run + QStringLiteral("/Season 1/Ep 2 1.aac")));
+    // Directly inside, or outside the run's folder: nothing to make.
+    EXPECT_FALSE(OutputFolder::makeFoldersFor(run, run + QStringLiteral("/Top 1.aac")));
+    EXPECT_FALSE(OutputFolder::makeFoldersFor(run, path(QStringLiteral("elsewhere/x 1.aac"))));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("elsewhere"))));
+
+    // A file or a link where a folder should be is a failure; the link is not followed.
+    writeFile(run + QStringLiteral("/Taken"));
+    const auto file = OutputFolder::makeFoldersFor(run, run + QStringLiteral("/Taken/Ep 1 1.aac"));
+    ASSERT_TRUE(file.has_value());
+    EXPECT_EQ(file->kind, ExtractionFailure::Kind::CouldNotCreate);
+    EXPECT_EQ(file->subject, run + QStringLiteral("/Taken"));
+    ASSERT_TRUE(QFile::link(precious, run + QStringLiteral("/Linked")));
+    EXPECT_TRUE(OutputFolder::makeFoldersFor(run, run + QStringLiteral("/Linked/Inner/Ep 1 1.aac")).has_value());
+    EXPECT_FALSE(QFileInfo::exists(precious + QStringLiteral("/Inner")));
+
+    // Empty folders go, deepest first; a folder with a file stays, and so does
+    // whatever a link leads to.
+    writeFile(run + QStringLiteral("/Season 1/Ep 2 1.aac"));
+    ASSERT_TRUE(QDir().mkpath(run + QStringLiteral("/Empty/Deeper")));
+    ASSERT_TRUE(QDir().mkpath(precious + QStringLiteral("/empty")));
+    OutputFolder::removeEmptyFolders(run);
+    EXPECT_EQ(QDir(run).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name),
+              QStringList({QStringLiteral("Linked"), QStringLiteral("Season 1"), QStringLiteral("Taken")}));
+    EXPECT_EQ(QDir(run + QStringLiteral("/Season 1")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Ep 2 1.aac")});
+    EXPECT_TRUE(QFileInfo(precious + QStringLiteral("/empty")).isDir());
+}

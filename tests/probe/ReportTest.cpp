@@ -159,6 +159,28 @@ TEST_F(Report, ErrorReportSetsErrorsAndKeepsItsMessage)
     EXPECT_TRUE(probe(R"J({"error":null,"streams":[{"codec_type":"audio"}]})J").hasErrors());
 }
 
+TEST_F(Report, FoundNoMediaOnlyWhenTheSnifferReadTheFile)
+{
+    const struct {
+        const char *what;
+        const char *report;
+        const char *name;
+        bool noMedia;
+    } cases[] = {
+        {"data in no known format", R"J({"error":{"code":-1094995529,"string":"Invalid data found"}})J", "a.mkv", true},
+        {"no streams", R"J({"streams":[],"format":{}})J", "a.mkv", true},
+        {"a text with streams", R"J({"streams":[{"codec_type":"data"}]})J", "a.txt", true},
+        {"no permission", R"J({"error":{"code":-13,"string":"Permission denied"}})J", "a.mkv", false},
+        {"an error without its code", R"J({"error":{"string":"Invalid data found"}})J", "a.mkv", false},
+        {"media", R"J({"streams":[{"codec_type":"video","codec_name":"h264"}]})J", "a.mkv", false},
+        {"no report", "not json", "a.mkv", false},
+    };
+    for (const auto &c : cases) {
+        test::CapturedDiagnostics diagnostics;
+        EXPECT_EQ(probe(c.report, QString::fromUtf8(c.name)).foundNoMedia(), c.noMedia) << c.what;
+    }
+}
+
 TEST_F(Report, OutputThatIsNotJsonLeavesOnlyTheFileFacts)
 {
     for (const char *output : {"", "not json", R"J({"streams":[{"codec_type":)J", "[1,2"}) {

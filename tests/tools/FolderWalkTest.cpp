@@ -192,6 +192,11 @@ TEST(FolderWalk, ExpansionTakesEachFileOnceAndKeepsNamedFilesAsGiven)
     }
     EXPECT_EQ(paths, (QStringList{named, show + QStringLiteral("/Ep 1.mkv"), solo, solo}));
     EXPECT_EQ(under, (QStringList{QStringLiteral("-"), show, QStringLiteral("-"), QStringLiteral("-")}));
+    // Each input knows the argument it came from.
+    QList<qsizetype> arguments;
+    for (const FolderWalk::Input &input : expanded.inputs)
+        arguments.append(input.argument);
+    EXPECT_EQ(arguments, (QList<qsizetype>{0, 1, 4, 5}));
     EXPECT_TRUE(expanded.unreadable.isEmpty());
 
     // A file the walk found first is not taken again when it is named afterwards.
@@ -199,4 +204,23 @@ TEST(FolderWalk, ExpansionTakesEachFileOnceAndKeepsNamedFilesAsGiven)
     ASSERT_EQ(later.inputs.size(), 2);
     EXPECT_TRUE(later.inputs.at(1).wasFound());
     EXPECT_EQ(later.inputs.at(1).relativeFolder, QStringLiteral("Sub"));
+}
+
+TEST(FolderWalk, LeavesOutTheFoldersItIsToldTo)
+{
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString show = scratch.filePath(QStringLiteral("Show"));
+    makeFile(show + QStringLiteral("/Ep 1.mkv"));
+    makeFile(show + QStringLiteral("/Audio/Ep 1 1.aac"));
+    makeFile(show + QStringLiteral("/Season 1/Ep 2.mkv"));
+    makeFile(show + QStringLiteral("/Season 1/Audio/Ep 2 1.aac"));
+
+    // Named through a link and a dot: the folder is known by what it is.
+    ASSERT_EQ(::symlink("Show/Audio", FileName::bytes(scratch.filePath(QStringLiteral("out"))).constData()), 0);
+    const FolderWalk::Expansion expanded = FolderWalk::expand(
+        {show}, nullptr, {scratch.filePath(QStringLiteral("out")), show + QStringLiteral("/./none")});
+    EXPECT_EQ(relativePaths(expanded.inputs, show),
+              (QStringList{QStringLiteral("Ep 1.mkv"), QStringLiteral("Season 1/Audio/Ep 2 1.aac"),
+                           QStringLiteral("Season 1/Ep 2.mkv")}));
 }
