@@ -200,7 +200,7 @@ private:
     void endIntake()
     {
         progress_.close();
-        if (!interrupted.load(std::memory_order_acquire))
+        if (!interrupted_.load(std::memory_order_acquire))
             saySkipped(folders_);
         intakeDone_ = true;
         if (!runnerStarted_) {
