@@ -7,18 +7,23 @@ _tonvale_cli_options()
     case $1 in
         '') echo --help --version ;;
         probe) echo --workers --time-limit --help -- ;;
-        extract) echo -o --output --mp3 --replace --dry-run -j --jobs --single-pass --track --language \
-            --name-language --time-limit --help -- ;;
+        extract) echo -o --output --format --quality --tags --mp3 --replace --dry-run -j --jobs --single-pass \
+            --track --language --name-language --time-limit --help -- ;;
     esac
 }
 
-# What the value of a verb's option is: "folder", "text" (nothing to offer), or
-# nothing at all when the option takes no value.
+# The formats of extract --format, as its --help lists them.
+_tonvale_cli_formats='copy mka mp3 aac opus flac wav'
+
+# What the value of a verb's option is: "folder", "format", "text" (nothing to
+# offer), or nothing at all when the option takes no value.
 _tonvale_cli_value()
 {
     case $1/$2 in
         extract/-o | extract/--output) echo folder ;;
-        probe/--workers | */--time-limit | extract/-j | extract/--jobs | extract/--track | extract/--language) echo text ;;
+        extract/--format) echo format ;;
+        probe/--workers | */--time-limit | extract/-j | extract/--jobs | extract/--track | extract/--language | \
+            extract/--quality) echo text ;;
     esac
 }
 
@@ -52,6 +57,9 @@ _tonvale_cli()
         folder)
             compopt -o filenames 2>/dev/null
             mapfile -t COMPREPLY < <(compgen -d -- "$cur")
+            return ;;
+        format)
+            mapfile -t COMPREPLY < <(compgen -W "$_tonvale_cli_formats" -- "$cur")
             return ;;
         text) return ;;
     esac

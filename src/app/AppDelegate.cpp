@@ -494,6 +494,7 @@ void AppDelegate::prepareOutputFolder(int panelResult, const QString &outputFold
 void AppDelegate::collectExtractionJobs(const QString &outputFolderPath)
 {
     const bool mp3 = Settings::forceMP3.read();
+    const OutputChoice output = OutputChoice::fromMP3Switch(mp3);
     const Preferences preferences = Preferences::read();
     QList<ExtractionSource> sources;
     for (const FileRow &row : fileList_->arrangedObjects()) {
@@ -504,7 +505,7 @@ void AppDelegate::collectExtractionJobs(const QString &outputFolderPath)
     }
     const QList<ExtractionJob> jobs = ExtractionJob::collect(
         sources, outputFolderPath,
-        ExtractionJob::Style{mp3, preferences.singlePass, Settings::nameFilesWithLanguage.read()});
+        ExtractionJob::Style{output, preferences.singlePass, Settings::nameFilesWithLanguage.read()});
     // The mode each job is built in, one line per job, for whoever reads our output.
     for (qsizetype i = 0; i < jobs.size(); ++i)
         writeDiagnosticLine(mp3 ? QStringLiteral("true") : QStringLiteral("false"));
@@ -512,8 +513,9 @@ void AppDelegate::collectExtractionJobs(const QString &outputFolderPath)
     for (const ExtractionJob &job : jobs)
         inputs.append(job.filePath);
     extractionRunner_.setJobsAtOnce(
-        preferences.jobsAtOnce > 0 ? preferences.jobsAtOnce
-                                   : JobsAtOnce::automatic(mp3, inputs, outputFolderPath, QThread::idealThreadCount()));
+        preferences.jobsAtOnce > 0
+            ? preferences.jobsAtOnce
+            : JobsAtOnce::automatic(output.row(), inputs, outputFolderPath, QThread::idealThreadCount()));
     startExtraction(jobs, outputFolderPath);
 }
 

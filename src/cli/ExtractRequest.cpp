@@ -23,11 +23,41 @@ int usageError(const QString &message)
     return 2;
 }
 
+// The output options as given, read once every option is in: their order does not matter.
+struct OutputOptions {
+    std::optional<QString> format; // --format
+    bool mp3 = false;              // --mp3
+    std::optional<QString> quality;
+    bool tags = false;
+};
+
+// --format, --mp3 and --quality checked against each other and the format table.
+std::variant<OutputChoice, int> readOutput(const OutputOptions &given)
+{
+    const QString name = given.format.value_or(given.mp3 ? QStringLiteral("mp3") : QStringLiteral("copy"));
+    const OutputFormat *format = OutputFormat::named(name);
+    if (!format)
+        return usageError(QStringLiteral("unknown FORMAT \"%1\" (one of %2)").arg(name, OutputFormat::names()));
+    if (given.mp3 && format->id != OutputFormat::Id::MP3)
+        return usageError(QStringLiteral("--mp3 means --format mp3; it cannot go with --format %1").arg(name));
+    OutputChoice choice{format->id, std::nullopt, given.tags};
+    if (!given.quality)
+        return choice;
+    if (format->qualities.empty())
+        return usageError(QStringLiteral("--quality needs a format that encodes, not %1").arg(name));
+    choice.quality = format->readQuality(*given.quality);
+    if (!choice.quality)
+        return usageError(
+            QStringLiteral("--quality for %1 takes %2, not \"%3\"").arg(name, format->qualityValues(), *given.quality));
+    return choice;
+}
+
 } // namespace
 
 std::variant<ExtractRequest, int> ExtractRequest::read(const QStringList &arguments)
 {
     ExtractRequest request;
+    OutputOptions output;
     ArgumentScanner scanner(arguments);
     while (const std::optional<QString> option = scanner.nextOption()) {
         if (ArgumentScanner::isHelp(*option)) {
@@ -41,7 +71,17 @@ std::variant<ExtractRequest, int> ExtractRequest::read(const QStringList &argume
                 return usageError(QStringLiteral("only one output FOLDER can be given"));
             request.folderArgument = *value;
         } else if (*option == QStringLiteral("--mp3")) {
-            request.forceMP3 = true;
+            output.mp3 = true;
+        } else if (*option == QStringLiteral("--format") || *option == QStringLiteral("--quality")) {
+            const std::optional<QString> value = scanner.takeValue();
+            if (!value)
+                return usageError(QStringLiteral("%1 needs a value").arg(*option));
+            std::optional<QString> &slot = *option == QStringLiteral("--format") ? output.format : output.quality;
+            if (slot && *slot != *value)
+                return usageError(QStringLiteral("only one %1 can be given").arg(*option));
+            slot = value;
+        } else if (*option == QStringLiteral("--tags")) {
+            output.tags = true;
         } else if (*option == QStringLiteral("--replace")) {
             request.replace = true;
         } else if (*option == QStringLiteral("--dry-run")) {
@@ -87,6 +127,10 @@ std::variant<ExtractRequest, int> ExtractRequest::read(const QStringList &argume
             return usageError(QStringLiteral("unknown option %1").arg(*option));
         }
     }
+    const std::variant<OutputChoice, int> choice = readOutput(output);
+    if (const int *status = std::get_if<int>(&choice))
+        return *status;
+    request.output = std::get<OutputChoice>(choice);
     request.files = scanner.files();
     if (request.folderArgument.isEmpty())
         return usageError(QStringLiteral("no output FOLDER given (-o FOLDER)"));
@@ -108,7 +152,7 @@ IntakePipeline::Options ExtractRequest::intakeOptions() const
 {
     IntakePipeline::Options options;
     options.timeLimit = probeTimeLimit;
-    options.jobs = IntakePipeline::JobPlan{folder, ExtractionJob::Style{forceMP3, singlePass, nameLanguage}, selection,
+    options.jobs = IntakePipeline::JobPlan{folder, ExtractionJob::Style{output, singlePass, nameLanguage}, selection,
                                            keepTree};
     options.walkFolders = recursive;
     // The folder the run writes is never its own input (a run into a folder inside
@@ -119,7 +163,7 @@ IntakePipeline::Options ExtractRequest::intakeOptions() const
 
 int ExtractRequest::converterCount() const
 {
-    return jobsAtOnce.value_or(JobsAtOnce::automatic(forceMP3, paths, folder, QThread::idealThreadCount()));
+    return jobsAtOnce.value_or(JobsAtOnce::automatic(output.row(), paths, folder, QThread::idealThreadCount()));
 }
 
 } // namespace tonvale

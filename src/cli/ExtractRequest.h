@@ -3,6 +3,7 @@
 #pragma once
 
 #include "extract/IntakePipeline.h"
+#include "extract/OutputFormat.h"
 #include "extract/TrackSelection.h"
 #include "probe/FileProbe.h"
 
@@ -20,7 +21,7 @@ struct ExtractRequest {
     QStringList paths;      // the same made absolute
     QString folderArgument; // FOLDER as given
     QString folder;         // FOLDER made absolute
-    bool forceMP3 = false;
+    OutputChoice output;    // --format (or --mp3), --quality, --tags
     bool replace = false;
     bool dryRun = false;
     bool singlePass = false;

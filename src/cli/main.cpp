@@ -34,7 +34,7 @@ QString generalHelp()
                           "  probe    describe each FILE (streams, tracks, metadata, whether it would be\n"
                           "           taken and why not) as one line of JSON per FILE\n"
                           "  extract  write every audio track of each FILE to a file of its own in a new\n"
-                          "           output folder, copied as is or encoded to MP3\n"
+                          "           output folder, copied as is or in another format (MP3, FLAC...)\n"
                           "\n"
                           "Run tonvale-cli VERB --help for the options of a verb.\n"
                           "Standard output carries only the lines a verb promises; messages and\n"

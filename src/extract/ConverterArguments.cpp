@@ -1,11 +1,13 @@
 // Output names and codec choices for one converter run.
 #include "extract/ConverterArguments.h"
 
+#include "extract/TrackConversion.h"
+
+#include <algorithm>
+
 namespace tonvale {
 
 namespace {
-
-constexpr qsizetype argumentsPerTrack = 8;
 
 bool isOneOf(const QString &codec, std::initializer_list<const char *> names)
 {
@@ -27,10 +29,11 @@ InputName InputName::fromPath(const QString &filePath)
     return {fileName.left(dot), fileName.mid(dot + 1)};
 }
 
-QString outputExtension(const QString &codec, const QString &sourceExtension, bool forceMP3)
+QString outputExtension(const QString &codec, const QString &sourceExtension, OutputFormat::Id format)
 {
-    if (forceMP3)
-        return QStringLiteral("mp3");
+    const QString own = QLatin1StringView(OutputFormat::of(format).extension);
+    if (!own.isEmpty())
+        return own;
     if (isOneOf(codec, {"mp3", "aac", "ac3", "dts", "eac3", "mp2"}))
         return codec;
     if (isOneOf(codec, {"pcm_s16le", "pcm_s32le", "pcm_u8"}))
@@ -39,13 +42,6 @@ QString outputExtension(const QString &codec, const QString &sourceExtension, bo
     if (sourceExtension.isEmpty())
         return QStringLiteral("mka");
     return sourceExtension;
-}
-
-QString converterCodecArgument(const QString &codec, bool forceMP3)
-{
-    if (forceMP3 && codec != QLatin1StringView("mp3"))
-        return QStringLiteral("libmp3lame");
-    return QStringLiteral("copy");
 }
 
 QString languageNamePart(const QString &languageTag)
@@ -58,27 +54,50 @@ QString languageNamePart(const QString &languageTag)
     return part == QStringLiteral("und") ? QString() : part;
 }
 
+namespace {
+
+// The title falls back to the output's own name; the album to the input's.
+TrackTags tagsOf(const OutputTrack &track, const QString &outputBaseName, const QString &inputBaseName,
+                 const SourceFacts &source, qsizetype written)
+{
+    const QString numbered = outputBaseName + QLatin1Char(' ') + QString::number(track.number);
+    const QString language = track.languageTag.trimmed();
+    const int count = source.audioTrackCount > 0 ? source.audioTrackCount : int(written);
+    return {track.details.title.isEmpty() ? numbered : track.details.title,
+            source.title.isEmpty() ? inputBaseName : source.title,
+            QStringLiteral("%1/%2").arg(track.number).arg(std::max(count, track.number)),
+            language.compare(QStringLiteral("und"), Qt::CaseInsensitive) == 0 ? QString() : language};
+}
+
+} // namespace
+
 ConverterArguments buildTrackArguments(const QString &filePath, const QString &outputFolderPath,
                                        const QList<OutputTrack> &tracks, const TrackLayout &layout,
-                                       const std::optional<QString> &outputBaseName)
+                                       const std::optional<QString> &outputBaseName, const SourceFacts &source)
 {
     const InputName name = InputName::fromPath(filePath);
     const QString baseName = outputBaseName.value_or(name.baseName);
 
     ConverterArguments run;
-    run.arguments.reserve(tracks.size() * argumentsPerTrack + 2);
     if (layout.singlePass && !tracks.isEmpty())
         run.arguments << QStringLiteral("-i") << filePath;
     for (const OutputTrack &track : tracks) {
+        const TrackConversion conversion = TrackConversion::of(track.codec, track.details, layout.output,
+                                                               name.extension);
         const QString language = layout.nameLanguage ? languageNamePart(track.languageTag) : QString();
         const QString outputPath = outputFolderPath + QLatin1Char('/') + baseName + QLatin1Char(' ')
             + QString::number(track.number) + (language.isEmpty() ? QString() : QLatin1Char('.') + language)
-            + QLatin1Char('.') + outputExtension(track.codec, name.extension, layout.forceMP3);
+            + QLatin1Char('.') + conversion.extension;
         if (!layout.singlePass)
             run.arguments << QStringLiteral("-i") << filePath;
-        run.arguments << QStringLiteral("-map") << QStringLiteral("0:") + track.id << QStringLiteral("-c:a")
-                      << converterCodecArgument(track.codec, layout.forceMP3) << QStringLiteral("-y") << outputPath;
+        run.arguments << QStringLiteral("-map") << QStringLiteral("0:") + track.id << conversion.arguments;
+        if (layout.output.tags)
+            run.arguments << TrackConversion::tagArguments(
+                tagsOf(track, baseName, name.baseName, source, tracks.size()), conversion.extension,
+                TrackConversion::holdsTags(layout.output.row(), conversion.extension));
+        run.arguments << QStringLiteral("-y") << outputPath;
         run.outputPaths << outputPath;
+        run.lossyToLossy += conversion.lossyToLossy ? 1 : 0;
     }
     return run;
 }
@@ -91,7 +110,7 @@ QList<OutputTrack> numberedByPosition(const QStringList &audioTrackIDs, const QS
     Q_ASSERT(audioCodecs.size() >= audioTrackIDs.size());
     QList<OutputTrack> tracks;
     for (qsizetype k = 0; k < audioTrackIDs.size(); ++k)
-        tracks.append({audioTrackIDs.at(k), audioCodecs.value(k), int(k + 1), QString()});
+        tracks.append({audioTrackIDs.at(k), audioCodecs.value(k), int(k + 1), QString(), {}});
     return tracks;
 }
 
@@ -99,18 +118,18 @@ QList<OutputTrack> numberedByPosition(const QStringList &audioTrackIDs, const QS
 
 ConverterArguments buildConverterArguments(const QString &filePath, const QString &outputFolderPath,
                                            const QStringList &audioTrackIDs, const QStringList &audioCodecs,
-                                           bool forceMP3, const std::optional<QString> &outputBaseName)
+                                           const OutputChoice &output, const std::optional<QString> &outputBaseName)
 {
     return buildTrackArguments(filePath, outputFolderPath, numberedByPosition(audioTrackIDs, audioCodecs),
-                               TrackLayout{forceMP3, false, false}, outputBaseName);
+                               TrackLayout{output, false, false}, outputBaseName);
 }
 
 ConverterArguments buildSinglePassArguments(const QString &filePath, const QString &outputFolderPath,
                                             const QStringList &audioTrackIDs, const QStringList &audioCodecs,
-                                            bool forceMP3, const std::optional<QString> &outputBaseName)
+                                            const OutputChoice &output, const std::optional<QString> &outputBaseName)
 {
     return buildTrackArguments(filePath, outputFolderPath, numberedByPosition(audioTrackIDs, audioCodecs),
-                               TrackLayout{forceMP3, true, false}, outputBaseName);
+                               TrackLayout{output, true, false}, outputBaseName);
 }
 
 } // namespace tonvale

@@ -1,6 +1,9 @@
-// The converter's argument list for one input file: one group of eight arguments per
-// audio track, each track copied (or encoded to MP3) into a file of its own.
+// The converter's argument list for one input file: one group of arguments per audio
+// track, each track copied or encoded (OutputFormat) into a file of its own.
 #pragma once
+
+#include "extract/AudioDetails.h"
+#include "extract/OutputFormat.h"
 
 #include <QList>
 #include <QString>
@@ -19,15 +22,12 @@ struct InputName {
     static InputName fromPath(const QString &filePath);
 };
 
-// Extension of the output file for one track: "mp3" in MP3 mode; the codec name for
-// mp3, aac, ac3, dts, eac3 and mp2; "wav" for pcm_s16le, pcm_s32le and pcm_u8; the
-// source extension for any other codec, or "mka" (Matroska audio holds any codec)
-// when the source has no extension. Codec names compare case-sensitively.
-QString outputExtension(const QString &codec, const QString &sourceExtension, bool forceMP3);
-
-// The "-c:a" value for one track: "libmp3lame" in MP3 mode unless the track is
-// already mp3; "copy" otherwise.
-QString converterCodecArgument(const QString &codec, bool forceMP3);
+// Extension of the output file for one track: the format's own ("mp3" in MP3 mode,
+// "m4a", "flac"...); in copy mode the codec name for mp3, aac, ac3, dts, eac3 and
+// mp2; "wav" for pcm_s16le, pcm_s32le and pcm_u8; the source extension for any other
+// codec, or "mka" (Matroska audio holds any codec) when the source has no extension.
+// Codec names compare case-sensitively.
+QString outputExtension(const QString &codec, const QString &sourceExtension, OutputFormat::Id format);
 
 // The part of an output name that says a track's language: its tag in lower case,
 // keeping only a-z, 0-9 and '-' ("en-US" gives "en-us", "a/b" gives "ab"); empty when
@@ -36,15 +36,22 @@ QString languageNamePart(const QString &languageTag);
 
 // One audio track as a job writes it.
 struct OutputTrack {
-    QString id;          // stream index, as decimal text
-    QString codec;       // codec name
-    int number = 0;      // 1-based among all of the file's audio tracks: the number its name carries
-    QString languageTag; // "" when untagged
+    QString id;             // stream index, as decimal text
+    QString codec;          // codec name
+    int number = 0;         // 1-based among all of the file's audio tracks: the number its name carries
+    QString languageTag;    // "" when untagged
+    AudioDetails details{}; // channels, rate, depth, title; left empty, the encoders choose
 };
 
-// How a job's tracks are laid out and named.
+// What the tags of a job's outputs need to know of its file.
+struct SourceFacts {
+    QString title;           // the file's title tag; "" when it has none
+    int audioTrackCount = 0; // all of its audio tracks, chosen or not; 0: as many as are written
+};
+
+// How a job's tracks are written, laid out and named.
 struct TrackLayout {
-    bool forceMP3 = false;
+    OutputChoice output{};     // the format, its quality, tags
     bool singlePass = false;   // the input named once for all tracks
     bool nameLanguage = false; // "<base> <k>.<lang>.<ext>" where the track has a language
 };
@@ -53,10 +60,12 @@ struct TrackLayout {
 struct ConverterArguments {
     QStringList arguments;   // the converter's full argument list
     QStringList outputPaths; // the output of each track, in track order
+    int lossyToLossy = 0;    // tracks encoded from one lossy codec to another
 };
 
 // For each k of audioTrackIDs, in order: "-i", filePath, "-map", "0:<id>", "-c:a",
-// copy or libmp3lame, "-y", "<outputFolderPath>/<base> <k+1>.<extension>".
+// copy or the encoder, its options (none for copy and for MP3 without a quality),
+// "-y", "<outputFolderPath>/<base> <k+1>.<extension>".
 // The input is named once per track, as the converter needs for each output.
 // outputBaseName replaces the base name taken from filePath (the job list uses it
 // so that a later input never overwrites an earlier one's outputs).
@@ -64,20 +73,26 @@ struct ConverterArguments {
 // Prints nothing and touches no file.
 ConverterArguments buildConverterArguments(const QString &filePath, const QString &outputFolderPath,
                                            const QStringList &audioTrackIDs, const QStringList &audioCodecs,
-                                           bool forceMP3, const std::optional<QString> &outputBaseName = std::nullopt);
+                                           const OutputChoice &output,
+                                           const std::optional<QString> &outputBaseName = std::nullopt);
 
 // The general form behind both: the tracks given, each output numbered with its own
-// number and, with nameLanguage, "<base> <k>.<lang>.<ext>" (languageNamePart).
+// number and, with nameLanguage, "<base> <k>.<lang>.<ext>" (languageNamePart). With
+// tags chosen, each output whose container holds tags gets TrackConversion's tags:
+// the track's title (else "<base> <k>" of the input's base name), its language, the
+// album (the source's title, else that base name) and "<k>/<n>".
 ConverterArguments buildTrackArguments(const QString &filePath, const QString &outputFolderPath,
                                        const QList<OutputTrack> &tracks, const TrackLayout &layout,
-                                       const std::optional<QString> &outputBaseName = std::nullopt);
+                                       const std::optional<QString> &outputBaseName = std::nullopt,
+                                       const SourceFacts &source = {});
 
 // The same outputs, names and codec choices from one reading of the input: "-i",
-// filePath once, then for each track "-map", "0:<id>", "-c:a", copy or libmp3lame,
-// "-y", the output. The converter then opens and analyses the input once, not once
-// per track.
+// filePath once, then for each track "-map", "0:<id>", "-c:a" and the rest, "-y",
+// the output. The converter then opens and analyses the input once, not once per
+// track.
 ConverterArguments buildSinglePassArguments(const QString &filePath, const QString &outputFolderPath,
                                             const QStringList &audioTrackIDs, const QStringList &audioCodecs,
-                                            bool forceMP3, const std::optional<QString> &outputBaseName = std::nullopt);
+                                            const OutputChoice &output,
+                                            const std::optional<QString> &outputBaseName = std::nullopt);
 
 } // namespace tonvale

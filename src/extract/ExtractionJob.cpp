@@ -10,7 +10,12 @@ namespace tonvale {
 
 ExtractionSource ExtractionSource::fromRow(const FileRow &row)
 {
-    ExtractionSource source{row.filePath, row.duration, {}, {}, {}, {}, {}};
+    ExtractionSource source{row.filePath, row.duration, {}, {}, {}, {}, {}, row.title, int(row.audioTrackIDs.size())};
+    QList<AudioDetails> details;
+    for (const TrackInfo &track : row.tracksInfo) {
+        if (track.trackType == TrackInfo::audio)
+            details.append(AudioDetails::fromStream(track.trackDictionary));
+    }
     for (qsizetype k = 0; k < row.audioTrackIDs.size(); ++k) {
         if (!row.audioTrackChosen.value(k, true))
             continue;
@@ -18,6 +23,7 @@ ExtractionSource ExtractionSource::fromRow(const FileRow &row)
         source.audioCodecs.append(row.audioCodecs.value(k));
         source.audioLanguages.append(row.audioLanguages.value(k));
         source.audioTrackNumbers.append(int(k + 1));
+        source.audioDetails.append(details.value(k));
     }
     return source;
 }
@@ -27,8 +33,13 @@ QList<OutputTrack> ExtractionSource::tracks() const
     QList<OutputTrack> tracks;
     for (qsizetype k = 0; k < audioTrackIDs.size(); ++k)
         tracks.append({audioTrackIDs.at(k), audioCodecs.value(k), audioTrackNumbers.value(k, int(k + 1)),
-                       audioLanguages.value(k)});
+                       audioLanguages.value(k), audioDetails.value(k)});
     return tracks;
+}
+
+SourceFacts ExtractionSource::facts() const
+{
+    return {title, audioTrackCount > 0 ? audioTrackCount : int(audioTrackIDs.size())};
 }
 
 QList<ExtractionJob> ExtractionJob::collect(const QList<FileRow> &rows, const QString &outputFolderPath, Style style)
@@ -63,9 +74,11 @@ std::optional<ExtractionJob> ExtractionJob::Namer::next(const ExtractionSource &
     ExtractionJob job;
     job.filePath = source.filePath;
     job.duration = source.duration;
-    ConverterArguments run = buildTrackArguments(source.filePath, folder, source.tracks(), style_, chosen);
+    ConverterArguments run = buildTrackArguments(source.filePath, folder, source.tracks(), style_, chosen,
+                                                 source.facts());
     job.arguments = std::move(run.arguments);
     job.outputPaths = std::move(run.outputPaths);
+    job.lossyToLossy = run.lossyToLossy;
     return job;
 }
 

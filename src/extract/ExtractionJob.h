@@ -10,7 +10,6 @@
 #include <QStringList>
 
 #include <optional>
-#include <utility>
 
 namespace tonvale {
 
@@ -18,27 +17,32 @@ struct FileRow;
 
 // What a job needs to know of one listed file (the file row's fields of the same names).
 struct ExtractionSource {
-    QString filePath;               // absolute path of the input
-    double duration = 0;            // seconds; 0 when unknown
-    QStringList audioTrackIDs;      // stream index of each audio track to extract, as decimal text
-    QStringList audioCodecs;        // codec name of each of them, same order
-    QStringList audioLanguages{};   // language tag of each ("" untagged); may be left empty
-    QList<int> audioTrackNumbers{}; // each one's number among all of the file's audio tracks
-                                    // (1-based); left empty, they are numbered 1, 2, ...
-    QString outputSubfolder{};      // where under the output folder its outputs go ("Season 1/Disc 2");
-                                    // empty: the output folder itself
+    QString filePath;                   // absolute path of the input
+    double duration = 0;                // seconds; 0 when unknown
+    QStringList audioTrackIDs;          // stream index of each audio track to extract, as decimal text
+    QStringList audioCodecs;            // codec name of each of them, same order
+    QStringList audioLanguages{};       // language tag of each ("" untagged); may be left empty
+    QList<int> audioTrackNumbers{};     // each one's number among all of the file's audio tracks
+                                        // (1-based); left empty, they are numbered 1, 2, ...
+    QList<AudioDetails> audioDetails{}; // the sound of each; may be left empty
+    QString title{};                    // the file's title tag; "" when it has none
+    int audioTrackCount = 0;            // all of the file's audio tracks; 0: those listed here
+    QString outputSubfolder{};          // where under the output folder its outputs go ("Season 1/Disc 2");
+                                        // empty: the output folder itself
 
     // The row's chosen audio tracks, with their numbers among all of its audio tracks.
     static ExtractionSource fromRow(const FileRow &row);
 
     // The tracks as a job writes them.
     QList<OutputTrack> tracks() const;
+    // What the tags of its outputs take from the file.
+    SourceFacts facts() const;
 };
 
 struct ExtractionJob {
-    // How the jobs of a run are built: copied or encoded to MP3; whether the
-    // converter reads each input once (every track from one reading) or, as by
-    // default, names the input again for every track; whether names carry languages.
+    // How the jobs of a run are built: the output format, its quality and tags;
+    // whether the converter reads each input once (every track from one reading) or,
+    // as by default, names the input again for every track; whether names carry languages.
     using Style = TrackLayout;
 
     // Names jobs one source at a time, keeping the output base names of every job it
@@ -48,9 +52,6 @@ struct ExtractionJob {
     class Namer {
     public:
         Namer(QString outputFolderPath, Style style);
-        Namer(QString outputFolderPath, bool forceMP3)
-            : Namer(std::move(outputFolderPath), Style{forceMP3, false, false})
-        {}
 
         // The job for the next source, or nothing when the source has no audio track
         // (then no name is used up).
@@ -66,20 +67,17 @@ struct ExtractionJob {
     QStringList arguments;   // the converter's full argument list (buildConverterArguments)
     double duration = 0;     // seconds; progress is measured against it
     QStringList outputPaths; // every file the run must leave behind, in track order
+    int lossyToLossy = 0;    // its tracks encoded from one lossy codec to another
 
     // One job per source with audio tracks, in the order given; sources without audio
-    // give none. In MP3 mode every track is encoded to MP3, otherwise copied.
+    // give none. Each track is written in the style's format (copied, or encoded
+    // unless it is in the format's codec already).
     // Output names are "<base> <k>.<ext>" inside outputFolderPath (or its
     // outputSubfolder); when an earlier job of the same list already used a base name
     // in the same folder (compared case-sensitively), the later one takes
     // "<base> (2)", then "(3)" and so on, so no job overwrites the outputs of another.
     static QList<ExtractionJob> collect(const QList<ExtractionSource> &sources, const QString &outputFolderPath,
                                         Style style);
-    static QList<ExtractionJob> collect(const QList<ExtractionSource> &sources, const QString &outputFolderPath,
-                                        bool forceMP3)
-    {
-        return collect(sources, outputFolderPath, Style{forceMP3, false, false});
-    }
 
     // The same for the rows of the file list, in the order shown.
     static QList<ExtractionJob> collect(const QList<FileRow> &rows, const QString &outputFolderPath, Style style);

@@ -64,11 +64,11 @@ bool JobsAtOnce::onRotatingDisk(const QString &path, const QString &sysfsRoot)
     return deviceRotates(major(info.st_dev), minor(info.st_dev), sysfsRoot);
 }
 
-int JobsAtOnce::automatic(bool forceMP3, const QStringList &inputPaths, const QString &outputFolder, int cores,
-                          const QString &sysfsRoot)
+int JobsAtOnce::automatic(const OutputFormat &format, const QStringList &inputPaths, const QString &outputFolder,
+                          int cores, const QString &sysfsRoot)
 {
     cores = std::max(cores, 1);
-    if (forceMP3 || cores == 1)
+    if (format.encodes || cores == 1)
         return cores;
     if (onRotatingDisk(outputFolder, sysfsRoot))
         return 1;

@@ -20,7 +20,9 @@ bool TrackSelection::keeps(int number, const QString &languageTag) const
 
 ExtractionSource TrackSelection::appliedTo(const ExtractionSource &source) const
 {
-    ExtractionSource kept{source.filePath, source.duration, {}, {}, {}, {}};
+    // The tags still count every track of the file.
+    ExtractionSource kept{
+        source.filePath, source.duration, {}, {}, {}, {}, {}, source.title, source.facts().audioTrackCount};
     const QList<OutputTrack> tracks = source.tracks();
     for (const OutputTrack &track : tracks) {
         if (!keeps(track.number, track.languageTag))
@@ -29,6 +31,7 @@ ExtractionSource TrackSelection::appliedTo(const ExtractionSource &source) const
         kept.audioCodecs.append(track.codec);
         kept.audioLanguages.append(track.languageTag);
         kept.audioTrackNumbers.append(track.number);
+        kept.audioDetails.append(track.details);
     }
     return kept;
 }

@@ -73,6 +73,10 @@ FileRow FileRow::fromProbe(const FileProbe &probe)
     row.filePath = probe.fileFullPath().value_or(QString());
     row.fileName = FileName::forDisplay(row.filePath.section(QLatin1Char('/'), -1));
     row.tracksInfo = probe.tracksInfo();
+    for (const MetadataEntry &entry : probe.metadata()) {
+        if (entry.key == QStringLiteral("Title"))
+            row.title = entry.value;
+    }
     for (const TrackInfo &track : row.tracksInfo) {
         if (track.trackType != TrackInfo::audio)
             continue;

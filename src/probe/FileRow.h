@@ -25,6 +25,7 @@ struct FileRow {
     QString validMedia = QStringLiteral("YES"); // a row exists only for a taken file
     QString filePath;                           // FileProbe::fileFullPath
     QString fileName;                           // last component of FileProbe::fileFullURL
+    QString title;                              // the file's title tag; "" when it has none
     QList<TrackInfo> tracksInfo;                // every track, every kind, in probe order
     QByteArray snapShot;                        // JPEG bytes; empty until the desktop application renders one
     QStringList audioCodecs;                    // "trackCodec" of each audio track, in track order

@@ -7,6 +7,14 @@
 
 using namespace tonvale;
 
+namespace {
+
+// The specified two modes.
+const OutputChoice copyMode = OutputChoice::fromMP3Switch(false);
+const OutputChoice mp3Mode = OutputChoice::fromMP3Switch(true);
+
+} // namespace
+
 TEST(BuildConverterArguments, WorkedExampleInBothModes)
 {
     test::CapturedOutput output;
@@ -15,15 +23,15 @@ TEST(BuildConverterArguments, WorkedExampleInBothModes)
     const QStringList ids = test::strings({"1", "2"});
     const QStringList codecs = test::strings({"aac", "truehd"});
 
-    EXPECT_EQ(buildConverterArguments(input, folder, ids, codecs, false).arguments,
+    EXPECT_EQ(buildConverterArguments(input, folder, ids, codecs, copyMode).arguments,
               test::strings({"-i", "/Volumes/Media/Trip.mkv", "-map", "0:1", "-c:a", "copy", "-y",
                              "/Volumes/Out/Extracted Audio Files/Trip 1.aac", "-i", "/Volumes/Media/Trip.mkv", "-map",
                              "0:2", "-c:a", "copy", "-y", "/Volumes/Out/Extracted Audio Files/Trip 2.mkv"}));
-    EXPECT_EQ(buildConverterArguments(input, folder, ids, codecs, true).arguments,
+    EXPECT_EQ(buildConverterArguments(input, folder, ids, codecs, mp3Mode).arguments,
               test::strings({"-i", "/Volumes/Media/Trip.mkv", "-map", "0:1", "-c:a", "libmp3lame", "-y",
                              "/Volumes/Out/Extracted Audio Files/Trip 1.mp3", "-i", "/Volumes/Media/Trip.mkv", "-map",
                              "0:2", "-c:a", "libmp3lame", "-y", "/Volumes/Out/Extracted Audio Files/Trip 2.mp3"}));
-    EXPECT_EQ(buildConverterArguments(input, folder, ids, codecs, false).outputPaths,
+    EXPECT_EQ(buildConverterArguments(input, folder, ids, codecs, copyMode).outputPaths,
               test::strings(
                   {"/Volumes/Out/Extracted Audio Files/Trip 1.aac", "/Volumes/Out/Extracted Audio Files/Trip 2.mkv"}));
     // The mode trace belongs to the desktop application, not to this function.
@@ -54,10 +62,10 @@ TEST(BuildConverterArguments, CodecTable)
     for (const Row &row : rows) {
         const QStringList codecs{QString::fromUtf8(row.codec)};
         const QStringList copy = buildConverterArguments(QStringLiteral("/in/a.mov"), QStringLiteral("/out"),
-                                                         {QStringLiteral("0")}, codecs, false)
+                                                         {QStringLiteral("0")}, codecs, copyMode)
                                      .arguments;
         const QStringList mp3 = buildConverterArguments(QStringLiteral("/in/a.mov"), QStringLiteral("/out"),
-                                                        {QStringLiteral("0")}, codecs, true)
+                                                        {QStringLiteral("0")}, codecs, mp3Mode)
                                     .arguments;
         ASSERT_EQ(copy.size(), 8);
         ASSERT_EQ(mp3.size(), 8);
@@ -97,7 +105,7 @@ TEST(BuildConverterArguments, OutputNames)
     };
     for (const Case &c : cases) {
         const QString input = QString::fromUtf8(c.input);
-        const ConverterArguments run = buildConverterArguments(input, QStringLiteral("/o"), c.ids, c.codecs, false,
+        const ConverterArguments run = buildConverterArguments(input, QStringLiteral("/o"), c.ids, c.codecs, copyMode,
                                                                c.baseName);
         EXPECT_EQ(run.outputPaths, c.outputs) << c.input;
         ASSERT_EQ(run.arguments.size(), c.ids.size() * 8);
@@ -112,7 +120,7 @@ TEST(BuildConverterArguments, OutputNames)
 TEST(BuildConverterArguments, NoAudioGivesNoArguments)
 {
     const ConverterArguments run = buildConverterArguments(QStringLiteral("/m/a.mkv"), QStringLiteral("/o"), {}, {},
-                                                           true);
+                                                           mp3Mode);
     EXPECT_TRUE(run.arguments.isEmpty());
     EXPECT_TRUE(run.outputPaths.isEmpty());
 }

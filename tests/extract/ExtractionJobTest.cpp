@@ -24,7 +24,7 @@ TEST(ExtractionJob, OneJobPerFileWithAudioAndNoSharedOutputs)
         source("/e/Trip (2).mp4", {QStringLiteral("aac")}),
     };
     test::CapturedOutput trace;
-    const QList<ExtractionJob> jobs = ExtractionJob::collect(sources, QStringLiteral("/out"), false);
+    const QList<ExtractionJob> jobs = ExtractionJob::collect(sources, QStringLiteral("/out"), ExtractionJob::Style{});
 
     ASSERT_EQ(jobs.size(), 5);
     EXPECT_EQ(jobs.at(0).outputPaths,
@@ -46,7 +46,9 @@ TEST(ExtractionJob, OneJobPerFileWithAudioAndNoSharedOutputs)
     all.removeDuplicates();
     EXPECT_EQ(all.size(), 6);
 
-    EXPECT_TRUE(ExtractionJob::collect({source("/b/silent.mkv", {})}, QStringLiteral("/out"), true).isEmpty());
+    EXPECT_TRUE(ExtractionJob::collect({source("/b/silent.mkv", {})}, QStringLiteral("/out"),
+                                       ExtractionJob::Style{OutputChoice::fromMP3Switch(true)})
+                    .isEmpty());
 }
 
 TEST(ExtractionJob, NamesAreKeptApartPerOutputFolder)

@@ -116,7 +116,8 @@ TEST_F(ExtractionRunnerFailureTest, FailedJobLeavesNoneOfItsOutputs)
                 }
             };
         }
-        const RunOutcome run = runExtraction(ExtractionJob::collect(sources, out(), false), out(), true, control);
+        const RunOutcome run = runExtraction(ExtractionJob::collect(sources, out(), ExtractionJob::Style{}), out(),
+                                             true, control);
 
         ASSERT_TRUE(run.report.has_value());
         EXPECT_EQ(killed, row.killOnProgress);
@@ -160,7 +161,8 @@ TEST_F(ExtractionRunnerFailureTest, FolderMadeReadOnlyWhileAConverterRuns)
                                                  QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
                                                      | QFile::ReadOther | QFile::ExeOther);
     };
-    const RunOutcome run = runExtraction(ExtractionJob::collect(sources, out(), false), out(), true, control);
+    const RunOutcome run = runExtraction(ExtractionJob::collect(sources, out(), ExtractionJob::Style{}), out(), true,
+                                         control);
     QFile::setPermissions(out(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     ASSERT_TRUE(run.report.has_value());
@@ -205,7 +207,8 @@ TEST_F(ExtractionRunnerFailureTest, InputDeletedWhileTheRunGoes)
         if (!deleted && insideSlice(value, 0, 3))
             deleted = QFile::remove(slow) && QFile::remove(waiting);
     };
-    const RunOutcome run = runExtraction(ExtractionJob::collect(sources, out(), false), out(), true, control);
+    const RunOutcome run = runExtraction(ExtractionJob::collect(sources, out(), ExtractionJob::Style{}), out(), true,
+                                         control);
 
     ASSERT_TRUE(run.report.has_value());
     ASSERT_TRUE(deleted);

@@ -53,7 +53,7 @@ TEST_F(ExtractionRunnerParallelTest, ReportKeepsJobOrderWhenALaterJobEndsFirst)
         {source(QStringLiteral("ac3.mkv"), QStringLiteral("9"), QStringLiteral("ac3")),
          source(QStringLiteral("mp2.mkv"), QStringLiteral("0"), QStringLiteral("mp2")),
          source(QStringLiteral("eac3.mkv"), QStringLiteral("0"), QStringLiteral("eac3"))},
-        out(), false);
+        out(), ExtractionJob::Style{});
 
     RunControl control;
     control.jobsAtOnce = 2;
@@ -83,7 +83,7 @@ TEST_F(ExtractionRunnerParallelTest, CancelStopsEveryRunningConverter)
         {source(QStringLiteral("long.mkv"), QStringLiteral("0"), QStringLiteral("flac"), 30),
          source(QStringLiteral("long.mkv"), QStringLiteral("0"), QStringLiteral("flac"), 30),
          source(QStringLiteral("ac3.mkv"), QStringLiteral("0"), QStringLiteral("ac3"))},
-        out(), false);
+        out(), ExtractionJob::Style{});
 
     RunControl control;
     control.jobsAtOnce = 2;

@@ -25,7 +25,7 @@ namespace {
 
 ExtractionJob jobFor(const QString &fixtureName, const QString &codec, const QString &folder, double duration = 1.0)
 {
-    ExtractionJob::Namer namer(folder, false);
+    ExtractionJob::Namer namer(folder, ExtractionJob::Style{});
     return *namer.next(ExtractionSource{fixture(fixtureName), duration, {QStringLiteral("0")}, {codec}});
 }
 

@@ -28,7 +28,7 @@ ExtractionSource source(const QString &fixtureName, QStringList ids, QStringList
 
 QList<ExtractionJob> jobsFor(const QList<ExtractionSource> &sources, const QString &folder, bool forceMP3)
 {
-    return ExtractionJob::collect(sources, folder, forceMP3);
+    return ExtractionJob::collect(sources, folder, ExtractionJob::Style{OutputChoice::fromMP3Switch(forceMP3)});
 }
 
 QStringList entries(const QString &folder)

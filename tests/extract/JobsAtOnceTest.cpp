@@ -94,18 +94,23 @@ TEST(JobsAtOnce, RotatingDisksHoldCopyModeToOneConverter)
         EXPECT_EQ(JobsAtOnce::onRotatingDisk(input, sysfs.path()), rotates);
         EXPECT_EQ(JobsAtOnce::onRotatingDisk(folder, sysfs.path()), rotates);
 
-        EXPECT_EQ(JobsAtOnce::automatic(false, {input}, folder, 8, sysfs.path()), rotates ? 1 : 8) << "copy mode";
-        EXPECT_EQ(JobsAtOnce::automatic(true, {input}, folder, 8, sysfs.path()), 8) << "MP3 mode";
-        EXPECT_EQ(JobsAtOnce::automatic(true, {input}, folder, 0, sysfs.path()), 1) << "no core count";
+        // Formats that copy (copy, Matroska) are bound by reading, the others by the processor.
+        for (const OutputFormat &format : OutputFormat::all()) {
+            const bool copies = format.id == OutputFormat::Id::Copy || format.id == OutputFormat::Id::Matroska;
+            EXPECT_EQ(JobsAtOnce::automatic(format, {input}, folder, 8, sysfs.path()), copies && rotates ? 1 : 8)
+                << format.name;
+            EXPECT_EQ(JobsAtOnce::automatic(format, {input}, folder, 0, sysfs.path()), 1) << "no core count";
+        }
     }
     {
         SCOPED_TRACE("only the output folder's disk rotates");
+        const OutputFormat &copy = OutputFormat::of(OutputFormat::Id::Copy);
         FakeSysfs sysfs;
         sysfs.addDevice(device, QStringLiteral("block/disk"), "1");
-        EXPECT_EQ(JobsAtOnce::automatic(false, {QStringLiteral("/proc/self/status")}, folder, 4, sysfs.path()), 1);
-        EXPECT_EQ(JobsAtOnce::automatic(false, {input}, QStringLiteral("/proc/out"), 4, sysfs.path()), 1)
+        EXPECT_EQ(JobsAtOnce::automatic(copy, {QStringLiteral("/proc/self/status")}, folder, 4, sysfs.path()), 1);
+        EXPECT_EQ(JobsAtOnce::automatic(copy, {input}, QStringLiteral("/proc/out"), 4, sysfs.path()), 1)
             << "only an input's disk rotates";
-        EXPECT_EQ(JobsAtOnce::automatic(false, {QStringLiteral("/proc/self/status")}, QStringLiteral("/proc/out"), 4,
+        EXPECT_EQ(JobsAtOnce::automatic(copy, {QStringLiteral("/proc/self/status")}, QStringLiteral("/proc/out"), 4,
                                         sysfs.path()),
                   4)
             << "neither";

@@ -58,7 +58,7 @@ TEST(TrackSelection, KeepsByNumberAndLanguage)
         {"both, nothing passes", {{1}, test::strings({"jpn"})}, {}},
     };
     for (const Case &c : cases) {
-        ExtractionJob::Namer namer(QStringLiteral("/o"), false);
+        ExtractionJob::Namer namer(QStringLiteral("/o"), ExtractionJob::Style{});
         EXPECT_EQ(names(namer.next(c.selection.appliedTo(film()))), c.kept) << c.what;
     }
 }
@@ -77,7 +77,7 @@ TEST(TrackSelection, NamesCarryTheLanguageWhereThereIsOne)
         EXPECT_EQ(languageNamePart(QString::fromUtf8(c.tag)), QString::fromUtf8(c.part)) << c.tag;
 
     // Kept tracks keep their numbers; the collision rule still applies to the base.
-    ExtractionJob::Namer namer(QStringLiteral("/o"), ExtractionJob::Style{false, false, true});
+    ExtractionJob::Namer namer(QStringLiteral("/o"), ExtractionJob::Style{OutputChoice{}, false, true});
     EXPECT_EQ(names(namer.next(TrackSelection{{2, 4, 5}, {}}.appliedTo(film()))),
               test::strings({"Film 2.jpn.ac3", "Film 4.aac", "Film 5.en-us.aac"}));
     ExtractionSource namesake = film();
@@ -86,7 +86,7 @@ TEST(TrackSelection, NamesCarryTheLanguageWhereThereIsOne)
               test::strings({"Film (2) 2.jpn.ac3"}));
 
     // In MP3 mode and in a single pass alike.
-    ExtractionJob::Namer mp3(QStringLiteral("/o"), ExtractionJob::Style{true, true, true});
+    ExtractionJob::Namer mp3(QStringLiteral("/o"), ExtractionJob::Style{OutputChoice::fromMP3Switch(true), true, true});
     const std::optional<ExtractionJob> job = mp3.next(
         TrackSelection{{}, test::strings({"jpn", "und"})}.appliedTo(film()));
     EXPECT_EQ(names(job), test::strings({"Film 2.jpn.mp3", "Film 4.mp3"}));

@@ -47,6 +47,32 @@ make $(picture 1) -c:v mpeg4 silent.mkv
 # Long enough to cancel while the converter reads it at its own pace.
 make $(tone 440 30) -c:a flac long.mkv
 
+# The source tracks every output format meets, one second each, in one film with a
+# title and a tag of its own: aac mono, ac3 5.1(side), eac3 5.1(side), 24-bit flac at
+# 96 kHz, 24-bit PCM, opus, vorbis and mp3 at 44.1 kHz. Each channel sounds a tone of
+# its own, so that a channel moved or lost changes the samples.
+tones() { # CHANNELS RATE: an aevalsrc input
+  local expressions=() c
+  for ((c = 0; c < $1; c++)); do expressions+=("0.4*sin(2*PI*$((220 + 110 * c))*t)"); done
+  echo -f lavfi -i "aevalsrc=$(IFS='|'; echo "${expressions[*]}"):s=$2:d=1"
+}
+mkdir -p formats
+make $(tones 1 44100) $(tones 6 48000) $(tones 6 48000) $(tones 2 96000) $(tones 2 48000) $(tones 2 48000) \
+  $(tones 2 44100) $(tones 2 44100) -map 0 -map 1 -map 2 -map 3 -map 4 -map 5 -map 6 -map 7 \
+  -filter:a:1 "aformat=channel_layouts=5.1(side)" -filter:a:2 "aformat=channel_layouts=5.1(side)" \
+  -c:a:0 aac -c:a:1 ac3 -c:a:2 eac3 -c:a:3 flac -sample_fmt:a:3 s32 -c:a:4 pcm_s24le -c:a:5 libopus \
+  -c:a:6 libvorbis -c:a:7 libmp3lame \
+  -metadata title="A Film" -metadata comment="for the film, not its tracks" \
+  -metadata:s:a:0 language=eng -metadata:s:a:0 title="Main" -metadata:s:a:1 language=jpn \
+  -metadata:s:a:3 title="Studio master" -metadata:s:a:5 language=und "formats/Film.mkv"
+# Layouts some encoders refuse, where the container keeps the layout (Matroska keeps
+# none for PCM).
+mkdir -p layouts
+for layout in 2.1 4.0 "quad(side)" "5.0(side)" "6.1(back)" "7.1(wide)" hexadecagonal; do
+  make -f lavfi -i "sine=frequency=440:duration=0.3,aformat=channel_layouts=$layout" -c:a pcm_s16le \
+    "layouts/$layout.wav"
+done
+
 cd - >/dev/null
 rm -rf "$out"
 mv "$out.tmp" "$out"

@@ -41,8 +41,8 @@ expect tonvale-cli - = --help --version
 expect tonvale-cli probe --w = --workers
 expect tonvale-cli probe --m =
 expect tonvale-cli extract --mp3 --re = --replace
-expect tonvale-cli extract - = -o --output --mp3 --replace --dry-run -j --jobs --single-pass --track --language \
-  --name-language --time-limit --help --
+expect tonvale-cli extract - = -o --output --format --quality --tags --mp3 --replace --dry-run -j --jobs \
+  --single-pass --track --language --name-language --time-limit --help --
 expect tonvale-cli probe --time-limit 5 - = --workers --time-limit --help --
 
 # Folders only for the output folder; nothing to offer for a number.
@@ -52,6 +52,10 @@ expect tonvale-cli probe --workers '' =
 expect tonvale-cli extract --time-limit '' =
 expect tonvale-cli extract -j '' =
 expect tonvale-cli extract --track '' =
+expect tonvale-cli extract --quality '' =
+expect tonvale-cli extract --format '' = copy mka mp3 aac opus flac wav
+expect tonvale-cli extract --format o = opus
+expect tonvale-cli extract --format flac --quality 8 --t = --tags --time-limit --track
 expect tonvale-cli extract --language jpn --name-language -o '' = music 'out dir'
 
 # Files after the options and their values; after -- even names starting with -.

@@ -35,7 +35,8 @@ documented() {
     in_options && in_section && /^       [^ ]/ {
       tag = substr($0, 8); sub(/  .*/, "", tag)
       n = split(tag, names, ", ")
-      for (i = 1; i <= n; i++) { split(names[i], words, " "); print words[1] }
+      # A short tag such as "--tags" shares its line with the text: only options count.
+      for (i = 1; i <= n; i++) { split(names[i], words, " "); if (words[1] ~ /^-/) print words[1] }
     }' <<<"$manual_text" | sort -u
 }
 words() { paste -sd ' ' <<<"$1"; }
