@@ -7,12 +7,11 @@
 #include "probe/FileRow.h"
 #include "probe/Intake.h"
 #include "probe/ProbeJson.h"
+#include "json/JSONWriter.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-
-#include <boost/json/serialize.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -54,7 +53,7 @@ void checkRow(const FileProbe &probe, const std::uint8_t *data, std::size_t size
     require(row.displayString == FileRow::audioSummary(row.tracksInfo, row.audioTrackChosen),
             "the summary follows the chosen tracks");
     require(row.allAudioTracksChosen() == !row.audioTrackChosen.contains(false), "all chosen means none left out");
-    (void)boost::json::serialize(ProbeJson::row(row, {true, true}));
+    (void)JSONWriter::compact(ProbeJson::row(row, {true, true}).content());
 }
 
 } // namespace
@@ -75,9 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static const QRegularExpression clock(QStringLiteral("^[0-9]{2,}:[0-5][0-9]:[0-5][0-9]\\.[0-9]{2}$"));
     require(clock.match(FileProbe::durationText(probe.duration())).hasMatch(), "the duration reads as a clock");
 
-    (void)boost::json::serialize(ProbeJson::probe(probe));
+    (void)JSONWriter::compact(ProbeJson::probe(probe).content());
     for (const TrackInfo &track : probe.tracksInfo())
-        (void)boost::json::serialize(ProbeJson::track(track));
+        (void)JSONWriter::compact(ProbeJson::track(track).content());
 
     const Intake::Decision decision = Intake::decide(probe);
     require(decision.taken == decision.reason.isEmpty(), "a refusal gives its reason");

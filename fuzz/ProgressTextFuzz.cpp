@@ -1,13 +1,13 @@
 // Fuzz target of the progress text: the converter's standard error read by
-// ProgressTracker, the clock-text helpers of Utils and the probe's duration text.
+// ProgressTracker, the clock-text helpers of ProgressText and the probe's duration text.
 //
 // Input: an optional first line "JOB COUNT DURATION" (job index, job count, seconds),
 // then the chunk of standard error. Without that line the whole input is the chunk of
 // job 0 of 1, ten seconds long.
 #include "FuzzCheck.h"
 
+#include "extract/ProgressText.h"
 #include "extract/ProgressTracker.h"
-#include "extract/Utils.h"
 #include "probe/FileProbe.h"
 
 #include <QByteArray>
@@ -68,18 +68,19 @@ void checkClockTexts(const QString &text)
 {
     // Every clock time the tracker's pattern finds has two digits per field; with a
     // real "." it reads as seconds.
-    for (const QString &match : Utils::matchesForRegex(QLatin1StringView(ProgressTracker::progressPattern), text)) {
+    for (const QString &match :
+         ProgressText::matchesForRegex(QLatin1StringView(ProgressTracker::progressPattern), text)) {
         require(match.size() == 11, "a clock match is eleven characters");
         if (match.at(8) == QLatin1Char('.'))
-            require(Utils::secondsFromTimeText(match).has_value(), "a matched clock time reads as seconds");
+            require(ProgressText::secondsFromTimeText(match).has_value(), "a matched clock time reads as seconds");
     }
 
-    const std::optional<double> seconds = Utils::secondsFromTimeText(text);
+    const std::optional<double> seconds = ProgressText::secondsFromTimeText(text);
     if (!seconds || !std::isfinite(*seconds) || *seconds < 0 || *seconds > 1e9)
         return;
     // The duration text keeps whole seconds and rounds the hundredths on their own,
     // so it reads back within a second of what it shows.
-    const std::optional<double> again = Utils::secondsFromTimeText(FileProbe::durationText(*seconds));
+    const std::optional<double> again = ProgressText::secondsFromTimeText(FileProbe::durationText(*seconds));
     require(again.has_value(), "a duration text reads as seconds");
     require(std::fabs(*again - *seconds) < 1.0, "a duration text reads back within a second");
 }

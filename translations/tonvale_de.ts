@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
-    <name>FailureText</name>
+    <name>FailureSentence</name>
     <message>
         <source>The tool was not found.</source>
         <translation>Das Werkzeug wurde nicht gefunden.</translation>
@@ -77,7 +77,7 @@
     </message>
     <message>
         <source>&quot;%1&quot; could not be moved aside to be replaced (%2); nothing was changed.</source>
-        <translation>„%1“ konnte zum Ersetzen nicht beiseitegelegt werden (%2); nichts wurde geändert.</translation>
+        <translation>„%1“ konnte zum Ersetzen nicht beiseitegelegt werden (%2); es wurde nichts verändert.</translation>
     </message>
     <message>
         <source>The replaced &quot;%1&quot; could not be put back; it is kept as &quot;%2&quot;.</source>
@@ -300,6 +300,34 @@
     <message>
         <source>Show in Finder</source>
         <translation>Im Dateimanager zeigen</translation>
+    </message>
+    <message>
+        <source>The old folder was moved to the Trash.</source>
+        <translation>Der alte Ordner wurde in den Papierkorb verschoben.</translation>
+    </message>
+    <message>
+        <source>The old folder was deleted.</source>
+        <translation>Der alte Ordner wurde gelöscht.</translation>
+    </message>
+    <message>
+        <source>The old folder was kept, nothing was written.</source>
+        <translation>Der alte Ordner wurde behalten, es wurde nichts geschrieben.</translation>
+    </message>
+    <message>
+        <source>The old folder was kept as “%1” beside the new one.</source>
+        <translation>Der alte Ordner wurde als „%1“ neben dem neuen behalten.</translation>
+    </message>
+    <message>
+        <source>The old “%1” could not be moved to the Trash.</source>
+        <translation>Der alte Ordner „%1“ konnte nicht in den Papierkorb verschoben werden.</translation>
+    </message>
+    <message>
+        <source>Do you want to delete it for good? If you cancel, it is kept as “%1” beside the new one.</source>
+        <translation>Möchten Sie ihn endgültig löschen? Wenn Sie abbrechen, bleibt er als „%1“ neben dem neuen erhalten.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
     </message>
     <message>
         <source>These folders could not be read: %1</source>

@@ -13,8 +13,10 @@
 #include "app/Settings.h"
 #include "app/SheetDialog.h"
 #include "app/TrackPane.h"
+#include "app/Trash.h"
 #include "app/WindowMemory.h"
 #include "extract/JobsAtOnce.h"
+#include "extract/OutputFolder.h"
 #include "tools/Diagnostics.h"
 #include "tools/FileName.h"
 #include "tools/FileSystem.h"
@@ -24,6 +26,7 @@
 #include "ui_MainWindow.h"
 #include "ui_ProgressWindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
@@ -31,6 +34,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QThread>
 #include <QToolButton>
 
@@ -527,6 +531,52 @@ void AppDelegate::startExtraction(const QList<ExtractionJob> &jobs, const QStrin
 void AppDelegate::finishExtraction(const ExtractionReport &report)
 {
     hideProgressSheet();
+    if (report.replaced && report.replaced->fate == ExtractionReport::Replaced::Fate::SetAside)
+        disposeOfReplaced(report);
+    else
+        endExtraction(report);
+}
+
+void AppDelegate::disposeOfReplaced(ExtractionReport report)
+{
+    // Listed in the Trash, and restored, as the folder it was, not under its hidden name.
+    if (!Trash::put(report.replaced->setAsidePath, report.outputFolder)) {
+        askToDeleteReplaced(report);
+        return;
+    }
+    report.replaced->fate = ExtractionReport::Replaced::Fate::MovedToTrash;
+    endExtraction(report);
+}
+
+void AppDelegate::askToDeleteReplaced(const ExtractionReport &report)
+{
+    const ReportText text = ReportText::deleteReplacedQuestion(report);
+    auto *question = new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(), text.message,
+                                     QMessageBox::NoButton, window_.get());
+    question->setInformativeText(text.informativeText);
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    question->setWindowModality(Qt::WindowModal);
+    QPushButton *deleteButton = question->addButton(ReportText::deleteText(), QMessageBox::DestructiveRole);
+    // Keeping is the safe answer, so it is the one Return and Escape give.
+    question->setDefaultButton(question->addButton(QMessageBox::Cancel));
+    question->setEscapeButton(QMessageBox::Cancel);
+    connect(question, &QMessageBox::finished, this, [this, question, deleteButton, report] {
+        ExtractionReport settled = report;
+        if (question->clickedButton() == deleteButton && !OutputFolder::remove(report.replaced->setAsidePath))
+            settled.replaced->fate = ExtractionReport::Replaced::Fate::Deleted;
+        endExtraction(settled);
+    });
+    deleteReplacedQuestion_ = question;
+    question->open();
+}
+
+QMessageBox *AppDelegate::deleteReplacedQuestion() const
+{
+    return deleteReplacedQuestion_;
+}
+
+void AppDelegate::endExtraction(const ExtractionReport &report)
+{
     updateSaveCommands();
     showExtractionReport(report);
     Q_EMIT extractionFinished(report);

@@ -141,6 +141,9 @@ public:
     // The alert ReportText words for the report, if any, with "OK" and, where it
     // offers one, "Show in Finder".
     void showExtractionReport(const ExtractionReport &report);
+    // The question asked when the folder a run replaced cannot go to the Trash, while
+    // it is up: "Delete" deletes it for good, "Cancel" keeps it under its hidden name.
+    QMessageBox *deleteReplacedQuestion() const;
     // Shows `files` selected in the file manager, or the folder when there are none.
     void revealExtractedFiles(const QList<QUrl> &files, const QString &outputFolderPath);
 
@@ -173,7 +176,8 @@ Q_SIGNALS:
     void saveRequested();
     // An intake has closed its sheet (and opened its alert, if any file was refused).
     void intakeFinished(const QStringList &unopenedFileNames);
-    // A run has ended: the sheet is down and the report's alert, if any, is open.
+    // A run has ended: the sheet is down, the folder it replaced, if any, is dealt
+    // with, and the report's alert, if any, is open.
     void extractionFinished(const tonvale::ExtractionReport &report);
 
 private:
@@ -185,6 +189,11 @@ private:
     void takeIntakeRow(qsizetype index, qsizetype count, const FileRow &row);
     void finishIntake(const IntakeQueue::Closing &closing);
     void finishExtraction(const ExtractionReport &report);
+    // Once a replacing run has written a file, the old folder it set aside goes to the
+    // Trash, or, when there is none, is deleted if the user agrees; then endExtraction.
+    void disposeOfReplaced(ExtractionReport report);
+    void askToDeleteReplaced(const ExtractionReport &report);
+    void endExtraction(const ExtractionReport &report);
     // Save is offered only while neither an intake nor a run is going.
     void updateSaveCommands();
 
@@ -198,6 +207,7 @@ private:
     QPointer<QFileDialog> openPanel_;
     QPointer<QMessageBox> currentAlert_;
     QPointer<SavePanel> savePanel_;
+    QPointer<QMessageBox> deleteReplacedQuestion_;
     QPointer<PreferencesDialog> preferencesWindow_;
     LanguageFilter *languageFilter_ = nullptr;
     FileManagerReveal fileManagerReveal_;

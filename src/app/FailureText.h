@@ -1,16 +1,14 @@
-// Extraction failures in the interface's language, with names shown for people.
+// Extraction failures in the interface's language, with names shown for people: the
+// sentences of FailureSentence's table, translated.
 #pragma once
 
 #include "extract/ExtractionFailure.h"
 
-#include <QCoreApplication>
 #include <QString>
 
 namespace tonvale {
 
 class FailureText {
-    Q_DECLARE_TR_FUNCTIONS(FailureText)
-
 public:
     FailureText() = delete;
 

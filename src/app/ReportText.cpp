@@ -44,6 +44,12 @@ ReportText cancelledRun(const ExtractionReport &report, const ExtractionReport::
             false};
 }
 
+// The replaced folder's fate, as a paragraph before the closing line, if there is one.
+QString replacedParagraph(const ExtractionReport &report)
+{
+    return report.replaced ? ReportText::replacedText(*report.replaced) + QStringLiteral("\n\n") : QString();
+}
+
 ReportText runWithFailures(const ExtractionReport &report)
 {
     QStringList named;
@@ -60,7 +66,8 @@ ReportText runWithFailures(const ExtractionReport &report)
     return {ReportText::tr("%1 audio file(s) extracted to:\n").arg(report.writtenFiles.size())
                 + FileName::forDisplay(report.outputFolder),
             ReportText::tr("These file(s) could not be converted:\n") + named.join(QLatin1Char('\n'))
-                + QStringLiteral("\n") + ReportText::notWrittenText(leftBehind) + QStringLiteral("\n\n") + questions(),
+                + QStringLiteral("\n") + ReportText::notWrittenText(leftBehind) + QStringLiteral("\n\n")
+                + replacedParagraph(report) + questions(),
             details.join(QStringLiteral("\n\n")), ReportText::Icon::warning, true};
 }
 
@@ -121,10 +128,39 @@ std::optional<ReportText> ReportText::ofRun(const ExtractionReport &report, bool
     if (!report.failedJobs.isEmpty())
         return runWithFailures(report);
     return ReportText{tr("Audio File(s) extracted sucessfully:\n") + FileName::forDisplay(report.outputFolder),
-                      questions(),
+                      replacedParagraph(report) + questions(),
                       {},
                       Icon::information,
                       true};
+}
+
+QString ReportText::replacedText(const ExtractionReport::Replaced &replaced)
+{
+    using Fate = ExtractionReport::Replaced::Fate;
+    switch (replaced.fate) {
+    case Fate::MovedToTrash:
+        return tr("The old folder was moved to the Trash.");
+    case Fate::Deleted:
+        return tr("The old folder was deleted.");
+    case Fate::PutBack:
+        return tr("The old folder was kept, nothing was written.");
+    case Fate::SetAside:
+        break;
+    }
+    return tr("The old folder was kept as \u201c%1\u201d beside the new one.")
+        .arg(shownFileName(replaced.setAsidePath));
+}
+
+ReportText ReportText::deleteReplacedQuestion(const ExtractionReport &report)
+{
+    return {tr("The old \u201c%1\u201d could not be moved to the Trash.").arg(shownFileName(report.outputFolder)),
+            tr("Do you want to delete it for good? If you cancel, it is kept as \u201c%1\u201d beside the new one.")
+                .arg(shownFileName(report.replaced->setAsidePath))};
+}
+
+QString ReportText::deleteText()
+{
+    return tr("Delete");
 }
 
 QString ReportText::notWrittenText(const QStringList &leftBehind)

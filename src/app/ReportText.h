@@ -53,6 +53,12 @@ public:
     // runner removed the folder), unless `folderLeftBehind` and the runner names the
     // folder among its failures.
     static std::optional<ReportText> ofRun(const ExtractionReport &report, bool folderLeftBehind);
+    // What became of the folder a replacing run found in its place: moved to the Trash,
+    // deleted, kept because nothing was written, or kept under its hidden name.
+    static QString replacedText(const ExtractionReport::Replaced &replaced);
+    // The question asked when that folder cannot go to the Trash, and its button.
+    static ReportText deleteReplacedQuestion(const ExtractionReport &report);
+    static QString deleteText();
     // Below the failed files: nothing of them is in the folder, or which incomplete
     // files could not be removed from it.
     static QString notWrittenText(const QStringList &leftBehind);

@@ -2,9 +2,9 @@
 #include "app/AppDelegate.h"
 #include "app/DragAndDropFilesInNSScrollView.h"
 #include "app/ReopenService.h"
-#include "app/TerminationSignals.h"
 #include "app/Translations.h"
 #include "tonvale/Version.h"
+#include "tools/TerminationSignals.h"
 
 #include <QApplication>
 #include <QDir>

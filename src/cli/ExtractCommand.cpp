@@ -1,5 +1,5 @@
 // Arguments and folder checks, then the core's intake pipeline feeding its streaming
-// runner job by job; SIGINT/SIGTERM reach both through a self-pipe.
+// runner job by job; SIGINT/SIGTERM reach both through TerminationSignals.
 #include "cli/ExtractCommand.h"
 
 #include "cli/ContractOutput.h"
@@ -9,22 +9,19 @@
 #include "extract/ExtractionRunner.h"
 #include "extract/IntakePipeline.h"
 #include "extract/OutputFolder.h"
-#include "probe/ProbeJson.h"
 #include "tools/FileName.h"
 #include "tools/FileSystem.h"
+#include "tools/TerminationSignals.h"
+#include "tools/ThreadPriority.h"
+#include "json/JSONWriter.h"
 
 #include <QEventLoop>
-#include <QSocketNotifier>
 
 #include <boost/json.hpp>
 
 #include <atomic>
-#include <cerrno>
 #include <csignal>
-#include <fcntl.h>
 #include <iostream>
-#include <sys/resource.h>
-#include <unistd.h>
 #include <variant>
 
 namespace tonvale {
@@ -32,32 +29,6 @@ namespace tonvale {
 namespace {
 
 constexpr int interruptedExit = 130;
-
-// Set from the signal handler; read by the probe batch and after it.
-std::atomic<bool> interrupted{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "the flag is written from a signal handler");
-int wakePipe[2] = {-1, -1};
-
-void onSignal(int)
-{
-    interrupted.store(true, std::memory_order_release);
-    const char byte = 'x';
-    [[maybe_unused]] const ssize_t written = ::write(wakePipe[1], &byte, 1);
-}
-
-// From here on SIGINT and SIGTERM raise the flag and wake the event loop instead of
-// killing the program, so that the converter is stopped and the folder removed.
-void catchInterrupts()
-{
-    if (wakePipe[0] < 0 && ::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return;
-    struct sigaction action {};
-    action.sa_handler = &onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
-}
 
 void say(const QString &message)
 {
@@ -73,10 +44,7 @@ void say(const QString &message)
 void yieldToConverter(ProbeBatch::Result &)
 {
     constexpr int probeNice = 10;
-    errno = 0;
-    const int current = ::getpriority(PRIO_PROCESS, 0);
-    if (errno == 0 && current < probeNice)
-        ::setpriority(PRIO_PROCESS, 0, probeNice);
+    ThreadPriority::lowerTo(probeNice);
 }
 
 // FOLDER must not exist unless --replace, and its parent must; exit 2 otherwise.
@@ -138,7 +106,7 @@ void saySkipped(const FolderArguments &folders)
 }
 
 // --dry-run: the whole intake first, then one line per job.
-int printDryRun(const ExtractRequest &request)
+int printDryRun(const ExtractRequest &request, const std::atomic<bool> &interrupted)
 {
     bool refused = false;
     bool unreadable = false;
@@ -164,7 +132,7 @@ int printDryRun(const ExtractRequest &request)
         boost::json::object line;
         line["file"] = FileName::forDisplay(folders.shownName(file.input)).toStdString();
         line["arguments"] = std::move(list);
-        ContractOutput::writeLine(ProbeJson::compactText(line));
+        ContractOutput::writeLine(JSONWriter::compact(line));
     }
     return refused || unreadable ? 1 : 0;
 }
@@ -176,8 +144,8 @@ int printDryRun(const ExtractRequest &request)
 // (with -r, after the walk of the FOLDERs); each input owns an equal slice of the bar.
 class StreamingExtraction {
 public:
-    explicit StreamingExtraction(const ExtractRequest &request)
-        : request_(request), folders_(request.files, request.paths)
+    StreamingExtraction(const ExtractRequest &request, const TerminationSignals &interrupts)
+        : request_(request), interrupted_(*interrupts.flag()), folders_(request.files, request.paths)
     {
         QObject::connect(&runner_, &ExtractionRunner::progressChanged, &loop_,
                          [this](double value) { progress_.show(value); });
@@ -185,7 +153,7 @@ public:
             report_ = report;
             quitWhenDone();
         });
-        QObject::connect(&wake_, &QSocketNotifier::activated, &loop_, [this] { stopOnInterrupt(); });
+        QObject::connect(&interrupts, &TerminationSignals::received, &loop_, [this] { stop(); });
     }
 
     int run()
@@ -196,8 +164,8 @@ public:
         intake_.start(
             request_.paths, options, [this](IntakePipeline::File &&file) { take(std::move(file)); },
             [this] { endIntake(); });
-        // A signal before the notifier was watched has already raised the flag.
-        if (interrupted.load(std::memory_order_acquire))
+        // A signal before the loop ran has already raised the flag.
+        if (interrupted_.load(std::memory_order_acquire))
             stop();
         loop_.exec();
         progress_.close();
@@ -232,7 +200,7 @@ private:
     void endIntake()
     {
         progress_.close();
-        if (!interrupted.load(std::memory_order_acquire))
+        if (!interrupted_.load(std::memory_order_acquire))
             saySkipped(folders_);
         intakeDone_ = true;
         if (!runnerStarted_) {
@@ -249,13 +217,6 @@ private:
             loop_.quit();
     }
 
-    void stopOnInterrupt()
-    {
-        char bytes[16];
-        while (::read(wakePipe[0], bytes, sizeof bytes) > 0) {}
-        stop();
-    }
-
     void stop()
     {
         intake_.cancel();
@@ -269,7 +230,7 @@ private:
         if (report.setupError) {
             say(report.setupError->text());
             // The run ended before any job; an interrupt after that still cut the intake short.
-            if (interrupted.load(std::memory_order_acquire)) {
+            if (interrupted_.load(std::memory_order_acquire)) {
                 say(QStringLiteral("interrupted; nothing was extracted"));
                 return interruptedExit;
             }
@@ -336,12 +297,12 @@ private:
     }
 
     const ExtractRequest &request_;
+    const std::atomic<bool> &interrupted_;
     FolderArguments folders_;
     // The runner outlives the intake, which hands it jobs until it is gone.
     ExtractionRunner runner_;
     IntakePipeline intake_;
     QEventLoop loop_;
-    QSocketNotifier wake_{wakePipe[0], QSocketNotifier::Read};
     ProgressLine progress_;
     std::optional<ExtractionReport> report_;
     bool intakeDone_ = false;
@@ -419,10 +380,12 @@ int ExtractCommand::run(const QStringList &arguments)
     const ExtractRequest &request = std::get<ExtractRequest>(read);
     if (const std::optional<int> status = checkFolder(request))
         return *status;
-    catchInterrupts();
+    // From here on SIGINT and SIGTERM raise a flag and wake the loop instead of killing
+    // the program, so that the converter is stopped and the folder removed.
+    const TerminationSignals interrupts({SIGINT, SIGTERM}, TerminationSignals::Response::Notify);
     if (request.dryRun)
-        return printDryRun(request);
-    return StreamingExtraction(request).run();
+        return printDryRun(request, *interrupts.flag());
+    return StreamingExtraction(request, interrupts).run();
 }
 
 } // namespace tonvale

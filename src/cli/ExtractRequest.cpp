@@ -4,9 +4,9 @@
 #include "cli/ArgumentScanner.h"
 #include "cli/ContractOutput.h"
 #include "cli/ExtractCommand.h"
-#include "cli/ProbeCommand.h"
 #include "extract/JobsAtOnce.h"
 #include "tools/FileName.h"
+#include "tools/FileSystem.h"
 
 #include <QThread>
 
@@ -98,9 +98,9 @@ std::variant<ExtractRequest, int> ExtractRequest::read(const QStringList &argume
         return usageError(QStringLiteral("--keep-tree needs -r (--recursive)"));
     // Absolute first, as for probe: the converter then never reads a name as an
     // option or a protocol.
-    request.folder = ProbeCommand::absolutePath(request.folderArgument);
+    request.folder = FileSystem::absolute(request.folderArgument);
     for (const QString &file : std::as_const(request.files))
-        request.paths.append(ProbeCommand::absolutePath(file));
+        request.paths.append(FileSystem::absolute(file));
     return request;
 }
 

@@ -9,6 +9,7 @@
 #include "probe/ProbeJson.h"
 #include "tools/FileName.h"
 #include "tools/FileSystem.h"
+#include "json/JSONWriter.h"
 
 #include <iostream>
 
@@ -42,15 +43,6 @@ QString ProbeCommand::usage()
                           "  --                   every later argument is a FILE, even one starting with -\n"
                           "  Exit status: 0 every file was probed, 1 the sniffer could not be run or a\n"
                           "  folder could not be read (it is named on stderr), 2 usage error.\n");
-}
-
-QString ProbeCommand::absolutePath(const QString &argument)
-{
-    if (argument.startsWith(QLatin1Char('/')))
-        return argument;
-    // Joined, not cleaned: folding "link/.." lexically could name another file than
-    // the one the user meant, so the system resolves the path as given.
-    return FileSystem::absolute(argument);
 }
 
 int ProbeCommand::run(const QStringList &arguments)
@@ -90,7 +82,7 @@ int ProbeCommand::run(const QStringList &arguments)
     // option by the sniffer, nor "x:y" as a protocol name.
     QStringList paths;
     for (const QString &file : files)
-        paths.append(absolutePath(file));
+        paths.append(FileSystem::absolute(file));
 
     bool snifferMissing = false;
     bool unreadable = false;
@@ -103,16 +95,15 @@ int ProbeCommand::run(const QStringList &arguments)
     IntakePipeline::run(paths, options, nullptr, [&](IntakePipeline::File &&result) {
         if (result.probe.snifferUnavailable())
             snifferMissing = true;
-        boost::json::object line;
         // JSON text is UTF-8: a name byte that is not shows as U+FFFD.
-        line["file"] = FileName::forDisplay(folders.shownName(result.input)).toStdString();
-        line["taken"] = result.intake.taken;
-        line["reason"] = result.intake.taken
-            ? boost::json::value(nullptr)
-            : boost::json::value(FileName::forDisplay(result.intake.reason).toStdString());
-        line["probe"] = ProbeJson::probe(result.probe);
-        line["row"] = result.row ? boost::json::value(ProbeJson::row(*result.row, {})) : boost::json::value(nullptr);
-        ContractOutput::writeLine(ProbeJson::compactText(line));
+        const JSON line = JSON::dictionaryLiteral({
+            {"file", FileName::forDisplay(folders.shownName(result.input)).toStdString()},
+            {"taken", result.intake.taken},
+            {"reason", result.intake.taken ? JSON() : JSON(FileName::forDisplay(result.intake.reason).toStdString())},
+            {"probe", ProbeJson::probe(result.probe)},
+            {"row", result.row ? ProbeJson::row(*result.row, {}) : JSON()},
+        });
+        ContractOutput::writeLine(JSONWriter::compact(line.content()));
     });
     if (snifferMissing) {
         std::cerr << "tonvale-cli probe: the sniffer could not be run; no file was really probed\n" << std::flush;

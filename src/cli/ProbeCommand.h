@@ -15,9 +15,6 @@ public:
 
     // The verb's usage, for the general help and for its own --help.
     static QString usage();
-
-    // The path as the sniffer gets it: absolute, symlinks not resolved, nothing cleaned.
-    static QString absolutePath(const QString &argument);
 };
 
 } // namespace tonvale

@@ -3,29 +3,11 @@
 #include "extract/IntakePipeline.h"
 
 #include "probe/Intake.h"
+#include "tools/ThreadPriority.h"
 
 #include <QThread>
 
-#include <cerrno>
-#include <sys/resource.h>
-#include <unistd.h>
-
 namespace tonvale {
-
-namespace {
-
-void lowerPriority(int increment)
-{
-    if (increment <= 0)
-        return;
-    const auto thread = id_t(::gettid());
-    errno = 0;
-    const int current = ::getpriority(PRIO_PROCESS, thread);
-    if (errno == 0)
-        ::setpriority(PRIO_PROCESS, thread, std::min(current + increment, 19));
-}
-
-} // namespace
 
 IntakePipeline::IntakePipeline(QObject *parent) : QObject(parent) {}
 
@@ -113,7 +95,7 @@ bool IntakePipeline::start(const QStringList &paths, const Options &options, Fil
     cancelled_.store(false, std::memory_order_release);
     thread_.reset(
         QThread::create([this, paths, options, onFile = std::move(onFile), onFinished = std::move(onFinished)] {
-            lowerPriority(options.niceIncrement);
+            ThreadPriority::lowerBy(options.niceIncrement);
             const auto onInputs = [this, &options](FolderWalk::Expansion &&inputs) {
                 calls_.post([this, handler = options.onInputs, inputs = std::move(inputs)] {
                     if (handler && !cancelled_.load(std::memory_order_acquire))

@@ -43,22 +43,6 @@ bool isInside(const QString &candidate, const QString &folder)
         || candidate.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
 }
 
-// One rename that never replaces what is at `to`: the item keeps its inode, contents
-// and modes, and nothing that appeared at `to` meanwhile is lost. Returns errno, or 0.
-int renameWithoutReplacing(const QString &from, const QString &to)
-{
-    const QByteArray source = FileName::bytes(from);
-    const QByteArray target = FileName::bytes(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    // A file system without the no-replace flag: check, then rename.
-    if (errno != EINVAL)
-        return errno;
-    if (FileSystem::linkStatus(to).entry)
-        return EEXIST;
-    return ::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
-}
-
 struct Moved {
     QString path; // "" when the item could not be moved
     int error = 0;
@@ -74,7 +58,7 @@ Moved setAside(const QString &absolute)
         const QString random = QString::number(QRandomGenerator::system()->generate64() & 0xffffffffffULL, 36);
         const QString target = (parent == QStringLiteral("/") ? parent : parent + QLatin1Char('/'))
             + QStringLiteral(".%1.replaced-%2").arg(name, random);
-        error = renameWithoutReplacing(absolute, target);
+        error = FileSystem::renameWithoutReplacing(absolute, target);
         if (error == 0)
             return {target, 0};
     }
@@ -133,7 +117,7 @@ OutputFolder::Preparation OutputFolder::prepare(const QString &path, bool replac
 std::optional<ExtractionFailure> OutputFolder::putBack(const QString &setAside, const QString &path)
 {
     const QString absolute = QDir::cleanPath(FileSystem::absolute(path));
-    if (renameWithoutReplacing(setAside, absolute) == 0)
+    if (FileSystem::renameWithoutReplacing(setAside, absolute) == 0)
         return std::nullopt;
     return ExtractionFailure{ExtractionFailure::Kind::CouldNotPutBack, absolute, setAside};
 }

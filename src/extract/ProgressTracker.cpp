@@ -1,7 +1,7 @@
 // Progress arithmetic over the converter's "time=HH:MM:SS.hh" reports.
 #include "extract/ProgressTracker.h"
 
-#include "extract/Utils.h"
+#include "extract/ProgressText.h"
 
 #include <QStringDecoder>
 
@@ -34,13 +34,13 @@ std::optional<double> ProgressTracker::position(const QByteArray &chunk) const
 
     // Anchoring on "time=" skips the "Duration: 00:10:00.00" of the input listing,
     // which often shares a chunk with the first position report.
-    const QStringList matches = Utils::matchesForRegex(QStringLiteral("time=") + QLatin1StringView(progressPattern),
-                                                       text);
+    const QStringList matches = ProgressText::matchesForRegex(
+        QStringLiteral("time=") + QLatin1StringView(progressPattern), text);
     if (matches.isEmpty())
         return std::nullopt;
     // A chunk holding several reports (a short job can deliver all of its standard
     // error at once) is as far along as its latest one.
-    const auto seconds = Utils::secondsFromTimeText(matches.last().mid(5));
+    const auto seconds = ProgressText::secondsFromTimeText(matches.last().mid(5));
     if (!seconds || !std::isfinite(*seconds))
         return std::nullopt;
     return seconds;

@@ -2,6 +2,7 @@
 // serialization and merging over shared, copy-on-write Boost.JSON trees.
 #include "json/JSON.h"
 
+#include "tools/DiagnosticLine.h"
 #include "json/CanonicalText.h"
 #include "json/JSONErrorException.h"
 #include "json/JSONWriter.h"
@@ -14,7 +15,6 @@
 #include <array>
 #include <cctype>
 #include <cmath>
-#include <iostream>
 
 namespace tonvale {
 
@@ -190,7 +190,7 @@ std::optional<TextEncoding> encodingOption(const WritingOptionsMap &options)
 
 void reportSerializationFailure(const std::string &description)
 {
-    std::cout << "Could not serialize object to JSON because: " << description << "\n";
+    writeDiagnosticBytes("Could not serialize object to JSON because: " + description);
 }
 
 } // namespace

@@ -3,7 +3,11 @@
 
 #include "json/JSONNumber.h"
 
+#include <boost/json/serialize.hpp>
+
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 
 namespace tonvale {
@@ -88,6 +92,54 @@ void writePretty(std::string &out, const boost::json::value &node, std::size_t l
     }
 }
 
+// Strings, keys, integers, booleans and null as Boost writes them; doubles and the
+// containers' layout our own.
+void writeCompact(std::string &out, const boost::json::value &value)
+{
+    switch (value.kind()) {
+    case boost::json::kind::double_: {
+        const double number = value.get_double();
+        if (!std::isfinite(number)) {
+            out += "null";
+            return;
+        }
+        char buffer[32];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, number).ptr;
+        out.append(buffer, end);
+        return;
+    }
+    case boost::json::kind::array: {
+        out += '[';
+        bool first = true;
+        for (const auto &element : value.get_array()) {
+            if (!first)
+                out += ',';
+            first = false;
+            writeCompact(out, element);
+        }
+        out += ']';
+        return;
+    }
+    case boost::json::kind::object: {
+        out += '{';
+        bool first = true;
+        for (const auto &entry : value.get_object()) {
+            if (!first)
+                out += ',';
+            first = false;
+            out += boost::json::serialize(boost::json::string_view(entry.key()));
+            out += ':';
+            writeCompact(out, entry.value());
+        }
+        out += '}';
+        return;
+    }
+    default:
+        out += boost::json::serialize(value);
+        return;
+    }
+}
+
 } // namespace
 
 void JSONWriter::appendEscaped(std::string &out, std::string_view text)
@@ -140,6 +192,13 @@ std::string JSONWriter::pretty(const boost::json::value &tree)
 {
     std::string out;
     writePretty(out, tree, 0);
+    return out;
+}
+
+std::string JSONWriter::compact(const boost::json::value &tree)
+{
+    std::string out;
+    writeCompact(out, tree);
     return out;
 }
 

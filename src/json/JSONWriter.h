@@ -1,5 +1,6 @@
-// Text building blocks of JSON serialization: string escaping, the pretty
-// layout of the standard serializer, and decoding its bytes to text.
+// The JSON text writers and their building blocks: string escaping, the pretty
+// layout of the standard serializer, the compact one-line layout the command line
+// prints, and decoding written bytes to text.
 #pragma once
 
 #include "json/JSONOptions.h"
@@ -22,6 +23,11 @@ public:
     // Indented layout, two spaces a level, "key": value; whole doubles keep a
     // ".0" so they read back as floating point.
     static std::string pretty(const boost::json::value &tree);
+
+    // One line of compact JSON text (no line break, no spaces). Doubles are written
+    // in their shortest exact form ("2.5", "0.5625"), non-finite ones as null:
+    // Boost's own serializer prints "2.5E0", valid but hard on people reading it.
+    static std::string compact(const boost::json::value &tree);
 
     // The bytes as UTF-8 text in the given encoding, or nothing when they are
     // not valid in it.

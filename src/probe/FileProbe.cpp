@@ -227,13 +227,7 @@ void FileProbe::readStreams(const JSON &report)
         const JSON stream = streams[std::int64_t(i)];
         if (stream["codec_type"] == videoType && !(stream["avg_frame_rate"] == JSON("0/0"))) {
             video_.hasVideoTrack = true;
-            video_.width = stream["width"].intValue();
-            video_.height = stream["height"].intValue();
-            if (TrackInfo::isQuarterTurn(stream)) {
-                video_.width = stream["height"].intValue();
-                video_.height = stream["width"].intValue();
-            }
-            video_.ratio = double(*video_.width) / double(*video_.height);
+            video_.takePictureSize(stream, VideoGeometry::MissingSide::Zero);
             break;
         }
     }

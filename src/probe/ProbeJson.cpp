@@ -1,14 +1,10 @@
-// Hand-written compact writer: Boost's own serializer prints doubles in exponent
-// form ("2.5E0"), which is valid but hard on people reading the command's output.
+// Probe records built as Boost.JSON objects and handed out as JSON values.
 #include "probe/ProbeJson.h"
 
 #include "probe/FileProbe.h"
 #include "probe/FileRow.h"
 #include "tools/FileName.h"
 
-#include <boost/json/serialize.hpp>
-
-#include <charconv>
 #include <cmath>
 
 namespace tonvale {
@@ -37,55 +33,7 @@ boost::json::value optionalValue(const std::optional<T> &value)
     return boost::json::value(*value);
 }
 
-void write(std::string &out, const boost::json::value &value)
-{
-    switch (value.kind()) {
-    case boost::json::kind::double_: {
-        const double number = value.get_double();
-        if (!std::isfinite(number)) {
-            out += "null";
-            return;
-        }
-        char buffer[32];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, number).ptr;
-        out.append(buffer, end);
-        return;
-    }
-    case boost::json::kind::array: {
-        out += '[';
-        bool first = true;
-        for (const auto &element : value.get_array()) {
-            if (!first)
-                out += ',';
-            first = false;
-            write(out, element);
-        }
-        out += ']';
-        return;
-    }
-    case boost::json::kind::object: {
-        out += '{';
-        bool first = true;
-        for (const auto &entry : value.get_object()) {
-            if (!first)
-                out += ',';
-            first = false;
-            out += boost::json::serialize(boost::json::string_view(entry.key()));
-            out += ':';
-            write(out, entry.value());
-        }
-        out += '}';
-        return;
-    }
-    default:
-        out += boost::json::serialize(value);
-        return;
-    }
-}
-
-} // namespace
-
-boost::json::object ProbeJson::track(const TrackInfo &track)
+boost::json::object trackObject(const TrackInfo &track)
 {
     boost::json::object object;
     object["trackType"] = utf8(track.trackType);
@@ -100,7 +48,14 @@ boost::json::object ProbeJson::track(const TrackInfo &track)
     return object;
 }
 
-boost::json::object ProbeJson::probe(const FileProbe &probe)
+} // namespace
+
+JSON ProbeJson::track(const TrackInfo &track)
+{
+    return JSON(boost::json::value(trackObject(track)));
+}
+
+JSON ProbeJson::probe(const FileProbe &probe)
 {
     boost::json::object object;
     object["hasErrors"] = probe.hasErrors();
@@ -129,14 +84,14 @@ boost::json::object ProbeJson::probe(const FileProbe &probe)
     object["metadata"] = std::move(metadata);
     boost::json::array tracks;
     for (const TrackInfo &info : probe.tracksInfo())
-        tracks.emplace_back(track(info));
+        tracks.emplace_back(trackObject(info));
     object["tracksInfo"] = std::move(tracks);
     object["probeProblem"] = probe.probeProblem().isEmpty() ? boost::json::value(nullptr)
                                                             : boost::json::value(utf8(probe.probeProblem()));
-    return object;
+    return JSON(boost::json::value(std::move(object)));
 }
 
-boost::json::object ProbeJson::row(const FileRow &row, RowParts parts)
+JSON ProbeJson::row(const FileRow &row, RowParts parts)
 {
     boost::json::object object;
     object["validMedia"] = utf8(row.validMedia);
@@ -145,7 +100,7 @@ boost::json::object ProbeJson::row(const FileRow &row, RowParts parts)
     if (parts.tracksInfo) {
         boost::json::array tracks;
         for (const TrackInfo &info : row.tracksInfo)
-            tracks.emplace_back(track(info));
+            tracks.emplace_back(trackObject(info));
         object["tracksInfo"] = std::move(tracks);
     }
     if (parts.snapShot)
@@ -158,14 +113,7 @@ boost::json::object ProbeJson::row(const FileRow &row, RowParts parts)
     object["duration"] = row.duration;
     object["hasAudioTrack"] = row.hasAudioTrack;
     object["hasAudioTrackWhichHasMoreThanTwoChannels"] = row.hasAudioTrackWhichHasMoreThanTwoChannels;
-    return object;
-}
-
-std::string ProbeJson::compactText(const boost::json::value &value)
-{
-    std::string out;
-    write(out, value);
-    return out;
+    return JSON(boost::json::value(std::move(object)));
 }
 
 } // namespace tonvale

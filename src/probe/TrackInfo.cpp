@@ -20,17 +20,8 @@ QString text(const JSON &value)
 void updateDimensions(const JSON &stream, VideoGeometry &video)
 {
     video.hasVideoTrack = true;
-    video.width = stream["width"].int_();
-    video.height = stream["height"].int_();
-    if (TrackInfo::isQuarterTurn(stream)) {
-        video.width = stream["height"].intValue();
-        video.height = stream["width"].intValue();
-    }
     // A stream without a size cannot give a ratio; one from an earlier stream would be wrong.
-    if (video.width && video.height)
-        video.ratio = double(*video.width) / double(*video.height);
-    else
-        video.ratio.reset();
+    video.takePictureSize(stream, VideoGeometry::MissingSide::Absent);
 }
 
 } // namespace

@@ -1,20 +1,14 @@
-// One lock so that lines from pool threads never interleave.
+// A QString's line through the one writer, names in their exact bytes.
 #include "tools/Diagnostics.h"
 
 #include "tools/FileName.h"
-
-#include <iostream>
-#include <mutex>
 
 namespace tonvale {
 
 void writeDiagnosticLine(const QString &text)
 {
-    static std::mutex lock;
     // Names in a line keep their exact bytes, as the system shows them elsewhere.
-    const std::string line = FileName::bytes(text).toStdString() + '\n';
-    const std::lock_guard guard(lock);
-    std::cout << line << std::flush;
+    writeDiagnosticBytes(FileName::bytes(text).toStdString());
 }
 
 } // namespace tonvale

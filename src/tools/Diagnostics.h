@@ -1,7 +1,8 @@
-// Plain diagnostic lines (file attribute failures, report parse errors, traces).
-// They go to std::cout, as the desktop application wants; the command-line front end
-// points std::cout at standard error so that its standard output stays machine-readable.
+// Plain diagnostic lines (file attribute failures, report parse errors, traces),
+// written by DiagnosticLine's one writer.
 #pragma once
+
+#include "tools/DiagnosticLine.h"
 
 #include <QString>
 

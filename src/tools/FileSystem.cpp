@@ -6,8 +6,10 @@
 #include <QDir>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <ftw.h>
 #include <limits.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -94,6 +96,20 @@ QString canonical(const QString &path)
 bool makeDirectory(const QString &path)
 {
     return ::mkdir(FileName::bytes(path).constData(), 0777) == 0;
+}
+
+int renameWithoutReplacing(const QString &from, const QString &to)
+{
+    const QByteArray source = FileName::bytes(from);
+    const QByteArray target = FileName::bytes(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    // A file system without the no-replace flag: check, then rename.
+    if (errno != EINVAL)
+        return errno;
+    if (linkStatus(to).entry)
+        return EEXIST;
+    return ::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
 }
 
 bool removeEntry(const QString &path)

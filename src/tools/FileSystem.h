@@ -30,7 +30,9 @@ Lookup linkStatus(const QString &path);
 bool exists(const QString &path);      // leads to something (a dangling link does not)
 bool isDirectory(const QString &path); // leads to a directory
 
-// The path relative to the working directory made absolute, not cleaned or resolved.
+// The path relative to the working directory made absolute, as a tool gets it: joined,
+// not cleaned or resolved, since folding "link/.." lexically could name another file
+// than the one the user meant; the system resolves the path as given.
 QString absolute(const QString &path);
 // The folder that holds path, made absolute and cleaned lexically.
 QString parentOf(const QString &path);
@@ -39,6 +41,9 @@ QString canonical(const QString &path);
 
 // One directory, whose parent must exist. False with errno set on failure.
 bool makeDirectory(const QString &path);
+// One rename that never replaces what is at `to`: the item keeps its inode, contents
+// and modes, and nothing that appeared at `to` meanwhile is lost. Returns errno, or 0.
+int renameWithoutReplacing(const QString &from, const QString &to);
 // A single entry (a file, or a link without what it points at).
 bool removeEntry(const QString &path);
 // A directory with everything in it; links met inside are removed, never followed.

@@ -3,6 +3,7 @@
 // are not valid UTF-8).
 #include "tools/ToolProcess.h"
 
+#include "tools/FailureSentence.h"
 #include "tools/FileName.h"
 #include "tools/FileSystem.h"
 
@@ -313,9 +314,7 @@ ToolResult ToolProcess::run(const ToolRequest &request)
     ToolResult result;
     if (request.program.isEmpty() || !FileSystem::exists(request.program)) {
         result.outcome = ToolResult::Outcome::Missing;
-        result.errorText = request.program.isEmpty()
-            ? QStringLiteral("The tool was not found.")
-            : QStringLiteral("The tool %1 was not found.").arg(request.program);
+        result.errorText = FailureSentence::make(FailureKind::ToolMissing, request.program, {}, 0);
         return result;
     }
 
@@ -324,7 +323,8 @@ ToolResult ToolProcess::run(const ToolRequest &request)
     const auto failedToStart = [&](int error) {
         result.outcome = ToolResult::Outcome::FailedToStart;
         result.systemError = error;
-        result.errorText = QStringLiteral("%1 could not be started: %2").arg(request.program, qt_error_string(error));
+        result.errorText = FailureSentence::make(FailureKind::ToolFailedToStart, request.program,
+                                                 qt_error_string(error), 0);
         return result;
     };
     if (!openPipes(request, pipes))
@@ -354,14 +354,11 @@ ToolResult ToolProcess::run(const ToolRequest &request)
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status);
     if (stoppedBy) {
         result.outcome = *stoppedBy;
-        result.errorText = *stoppedBy == ToolResult::Outcome::TimedOut
-            ? QStringLiteral("%1 did not finish within %2 s and was stopped.")
-                  .arg(toolName(request))
-                  .arg(double(request.timeLimit.count()) / 1000.0)
-            : QStringLiteral("%1 was cancelled.").arg(toolName(request));
+        if (*stoppedBy == ToolResult::Outcome::TimedOut)
+            result.errorText = FailureSentence::make(FailureKind::ToolTimedOut, toolName(request), {},
+                                                     request.timeLimit.count());
     } else if (WIFSIGNALED(status)) {
         result.outcome = ToolResult::Outcome::Crashed;
-        result.errorText = QStringLiteral("%1 crashed.").arg(toolName(request));
     } else {
         result.outcome = ToolResult::Outcome::Finished;
     }

@@ -51,7 +51,7 @@ struct ToolResult {
     int exitCode = -1;
     QByteArray standardOutput;    // everything, when standardOutput was Capture
     QByteArray standardErrorTail; // the last bytes of standard error, when it was Capture
-    QString errorText;            // a sentence for people when the outcome is not Finished
+    QString errorText;            // the sentence for people when the tool was missing, failed to start or timed out
     int systemError = 0;          // errno, when the outcome is FailedToStart
 
     bool succeeded() const { return outcome == Outcome::Finished && exitCode == 0; }

@@ -13,6 +13,7 @@
 #include "TerminationSignalsTest.h"
 #include "TestRoot.h"
 #include "TrackChoiceTest.h"
+#include "TrashTest.h"
 #include "WindowTest.h"
 #include "app/Translations.h"
 
@@ -64,6 +65,7 @@ int main(int argc, char **argv)
         testClass<tonvale::TerminationSignalsTest>("TerminationSignalsTest"),
         testClass<tonvale::ReportTextTest>("ReportTextTest"),
         testClass<tonvale::SettingsTest>("SettingsTest"),
+        testClass<tonvale::TrashTest>("TrashTest"),
         testClass<tonvale::AppDelegateTest>("AppDelegateTest"),
         testClass<tonvale::FolderIntakeTest>("FolderIntakeTest"),
         testClass<tonvale::FileManagerRevealTest>("FileManagerRevealTest"),

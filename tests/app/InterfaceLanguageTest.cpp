@@ -139,7 +139,9 @@ void InterfaceLanguageTest::saveFlowSpeaksTheLanguage()
     QVERIFY(alert);
     QCOMPARE(alert->text(),
              expected("Audio File(s) extracted sucessfully:\n", "Audiodatei(en) erfolgreich extrahiert:\n") + folder);
-    QCOMPARE(alert->informativeText(), expected("Questions?: support@tonvale.org", "Fragen?: support@tonvale.org"));
+    QCOMPARE(alert->informativeText(),
+             expected("The old folder was moved to the Trash.\n\nQuestions?: support@tonvale.org",
+                      "Der alte Ordner wurde in den Papierkorb verschoben.\n\nFragen?: support@tonvale.org"));
     QCOMPARE(buttonTexts(alert), expected("OK|Show in Finder", "Im Dateimanager zeigen|OK").split(QLatin1Char('|')));
 }
 
@@ -148,7 +150,7 @@ void InterfaceLanguageTest::failureReasonsSpeakTheLanguage()
     // Why a job failed reaches the alert as a type; in English its sentence is the one
     // the command line prints, for every kind.
     using Kind = ExtractionFailure::Kind;
-    for (int k = int(Kind::ToolMissing); k <= int(Kind::CouldNotRemoveFolder); ++k) {
+    for (int k = int(Kind::ToolMissing); k <= int(Kind::CouldNotPutBack); ++k) {
         const ExtractionFailure failure{Kind(k), QStringLiteral("/out/a"), QStringLiteral("b"), 3000};
         if (!german_) {
             QCOMPARE(FailureText::of(failure), failure.text());

@@ -18,6 +18,7 @@
 #include <QDBusPendingCall>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -76,6 +77,59 @@ QStringList fileUris(const QString &folder, const QStringList &names)
     return uris;
 }
 
+// Every entry under `folder` with its bytes (folders: empty) and permissions, so that
+// two trees compare equal only when names, contents and modes all are.
+QStringList tree(const QString &folder)
+{
+    QStringList lines;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        const QByteArray bytes = it.fileInfo().isDir() || !file.open(QIODevice::ReadOnly) ? QByteArray()
+                                                                                          : file.readAll();
+        lines.append(QStringLiteral("%1 %2 %3")
+                         .arg(QDir(folder).relativeFilePath(path))
+                         .arg(int(file.permissions()), 0, 16)
+                         .arg(QString::fromLatin1(bytes.toHex())));
+    }
+    lines.sort();
+    return lines;
+}
+
+// An old output folder worth keeping: a file with a mode of its own and a subfolder.
+QStringList makeOldFolder(const QString &folder)
+{
+    if (!QDir().mkpath(folder + QStringLiteral("/Disc 2")))
+        return {};
+    QFile notes(folder + QStringLiteral("/notes.txt"));
+    if (!notes.open(QIODevice::WriteOnly) || notes.write("last week's run\n") < 0)
+        return {};
+    notes.close();
+    notes.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    QFile track(folder + QStringLiteral("/Disc 2/Film 1.aac"));
+    if (!track.open(QIODevice::WriteOnly) || track.write(QByteArray(4096, '\x5a')) < 0)
+        return {};
+    track.close();
+    return tree(folder);
+}
+
+// The hidden names a replacing run set aside beside `folder` and left there.
+QStringList setAsideBeside(const QString &folder)
+{
+    const QFileInfo info(folder);
+    return QDir(info.path())
+        .entryList({QLatin1Char('.') + info.fileName() + QStringLiteral(".replaced-*")},
+                   QDir::AllEntries | QDir::Hidden | QDir::System);
+}
+
+// The user's Trash, inside the test's own root.
+QString trashFolder()
+{
+    return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash");
+}
+
 } // namespace
 
 void SaveFlowTest::init()
@@ -114,6 +168,23 @@ QString SaveFlowTest::chooseFolder(const QString &name, const std::function<void
     panel->selectFile(name);
     const QString chosen = panel->chosenPath();
     panel->accept(); // what its Save button does
+    return chosen;
+}
+
+QString SaveFlowTest::replaceFolder(const QString &name)
+{
+    saveButton(*delegate_)->click();
+    QPointer<SavePanel> panel = delegate_->savePanel();
+    if (!panel)
+        return {};
+    panel->setDirectory(scratch_->path());
+    panel->selectFile(name);
+    const QString chosen = panel->chosenPath();
+    panel->accept();
+    QMessageBox *question = panel->replaceQuestion();
+    if (!question)
+        return {};
+    buttonWithText(question, QStringLiteral("Replace"))->click();
     return chosen;
 }
 
@@ -292,6 +363,120 @@ void SaveFlowTest::existingItemIsReplacedOnlyAfterTheQuestion()
     QVERIFY(QFileInfo(folder).isDir());
     QCOMPARE(entries(folder), QStringList{QStringLiteral("audio-only 1.mp3")});
     QCOMPARE(delegate_->currentAlert()->text(), QStringLiteral("Audio File(s) extracted sucessfully:\n") + folder);
+}
+
+void SaveFlowTest::replacedFolderGoesToTheTrashUnderItsOwnName()
+{
+    QCOMPARE(intake({fixture(QStringLiteral("audio-only.mp3"))}), QStringList());
+    const QString folder = scratch_->filePath(QStringLiteral("Kept 100% \u00e9"));
+    const QStringList old = makeOldFolder(folder);
+    QVERIFY(!old.isEmpty());
+    QVERIFY(QDir(trashFolder()).removeRecursively());
+
+    QCOMPARE(replaceFolder(QFileInfo(folder).fileName()), folder);
+    const auto report = waitForRun();
+    QVERIFY(report && report->succeeded());
+    QCOMPARE(report->replaced->fate, ExtractionReport::Replaced::Fate::MovedToTrash);
+    QCOMPARE(entries(folder), QStringList{QStringLiteral("audio-only 1.mp3")});
+    QCOMPARE(setAsideBeside(folder), QStringList());
+
+    // In the Trash whole, and restored to where it was, not under its hidden name.
+    const QStringList trashed = entries(trashFolder() + QStringLiteral("/files"));
+    QCOMPARE(trashed, QStringList{QFileInfo(folder).fileName()});
+    QCOMPARE(tree(trashFolder() + QStringLiteral("/files/") + trashed.first()), old);
+    QFile info(trashFolder() + QStringLiteral("/info/") + trashed.first() + QStringLiteral(".trashinfo"));
+    QVERIFY(info.open(QIODevice::ReadOnly));
+    QVERIFY(info.readAll().split('\n').contains("Path=" + QUrl::toPercentEncoding(folder, "/")));
+    QCOMPARE(delegate_->currentAlert()->informativeText(),
+             QStringLiteral("The old folder was moved to the Trash.\n\nQuestions?: support@tonvale.org"));
+}
+
+void SaveFlowTest::replaceThatWritesNothingPutsTheOldFolderBack_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("every job fails") << false;
+    QTest::newRow("cancelled mid-run") << true;
+}
+
+void SaveFlowTest::replaceThatWritesNothingPutsTheOldFolderBack()
+{
+    QFETCH(bool, cancel);
+    QCOMPARE(intake({fixture(QStringLiteral("audio-only.m4a"))}), QStringList());
+    const QString folder = scratch_->filePath(QStringLiteral("Last Week"));
+    const QStringList old = makeOldFolder(folder);
+    QVERIFY(!old.isEmpty());
+    converterScriptFolder(cancel ? QStringLiteral("exec \"$REAL\" -stream_loop -1 -re \"$@\"")
+                                 : QStringLiteral("echo 'no space left' >&2\nexit 1"));
+
+    QCOMPARE(replaceFolder(QStringLiteral("Last Week")), folder);
+    if (cancel) {
+        QTRY_VERIFY_WITH_TIMEOUT(!processesMentioning(folder).isEmpty(), runWaitMs);
+        delegate_->progressCancel()->click();
+    }
+    const auto report = waitForRun();
+    QVERIFY(report);
+    QCOMPARE(report->cancelled, cancel);
+    QCOMPARE(report->replaced->fate, ExtractionReport::Replaced::Fate::PutBack);
+    QCOMPARE(tree(folder), old);
+    QCOMPARE(setAsideBeside(folder), QStringList());
+    if (cancel) {
+        QVERIFY(!delegate_->currentAlert());
+        return;
+    }
+    QVERIFY(delegate_->currentAlert()->informativeText().endsWith(
+        QStringLiteral("The old folder was kept, nothing was written.\n\nQuestions?: support@tonvale.org")));
+}
+
+void SaveFlowTest::withoutATrashTheUserIsAskedBeforeDeleting_data()
+{
+    QTest::addColumn<bool>("deleteIt");
+    QTest::newRow("Delete") << true;
+    QTest::newRow("Cancel keeps it") << false;
+}
+
+void SaveFlowTest::withoutATrashTheUserIsAskedBeforeDeleting()
+{
+    QFETCH(bool, deleteIt);
+    QCOMPARE(intake({fixture(QStringLiteral("audio-only.mp3"))}), QStringList());
+    const QString folder = scratch_->filePath(QStringLiteral("No Trash"));
+    const QStringList old = makeOldFolder(folder);
+    QVERIFY(!old.isEmpty());
+    // A data folder under a plain file: no Trash can be made there.
+    const QByteArray data = qgetenv("XDG_DATA_HOME");
+    auto restore = qScopeGuard([data] { qputenv("XDG_DATA_HOME", data); });
+    qputenv("XDG_DATA_HOME",
+            QFile::encodeName(writeFile(*scratch_, QStringLiteral("plain"), "x") + QStringLiteral("/data")));
+
+    QCOMPARE(replaceFolder(QStringLiteral("No Trash")), folder);
+    QTRY_VERIFY_WITH_TIMEOUT(delegate_->deleteReplacedQuestion(), runWaitMs);
+    restore.dismiss();
+    qputenv("XDG_DATA_HOME", data);
+    QPointer<QMessageBox> question = delegate_->deleteReplacedQuestion();
+    QCOMPARE(question->text(), QStringLiteral("The old \u201cNo Trash\u201d could not be moved to the Trash."));
+    const QStringList setAside = setAsideBeside(folder);
+    QCOMPARE(setAside.size(), 1);
+    QCOMPARE(question->defaultButton(), question->button(QMessageBox::Cancel));
+
+    QSignalSpy finished(delegate_.get(), &AppDelegate::extractionFinished);
+    if (deleteIt)
+        buttonWithText(question, QStringLiteral("Delete"))->click();
+    else
+        question->button(QMessageBox::Cancel)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, eventWaitMs);
+    const auto report = finished.first().first().value<ExtractionReport>();
+    QCOMPARE(entries(folder), QStringList{QStringLiteral("audio-only 1.mp3")});
+    const QString shown = delegate_->currentAlert()->informativeText();
+    if (deleteIt) {
+        QCOMPARE(report.replaced->fate, ExtractionReport::Replaced::Fate::Deleted);
+        QCOMPARE(setAsideBeside(folder), QStringList());
+        QVERIFY(shown.startsWith(QStringLiteral("The old folder was deleted.")));
+    } else {
+        QCOMPARE(report.replaced->fate, ExtractionReport::Replaced::Fate::SetAside);
+        QCOMPARE(setAsideBeside(folder), setAside);
+        QCOMPARE(tree(scratch_->filePath(setAside.first())), old);
+        QVERIFY(shown.startsWith(
+            QStringLiteral("The old folder was kept as \u201c%1\u201d beside the new one.").arg(setAside.first())));
+    }
 }
 
 void SaveFlowTest::listWithoutJobsStillCreatesTheFolder_data()

@@ -28,6 +28,11 @@ private Q_SLOTS:
     void saveWritesEveryTrackAndReportsTheFolder();
     void existingItemIsReplacedOnlyAfterTheQuestion_data();
     void existingItemIsReplacedOnlyAfterTheQuestion();
+    void replacedFolderGoesToTheTrashUnderItsOwnName();
+    void replaceThatWritesNothingPutsTheOldFolderBack_data();
+    void replaceThatWritesNothingPutsTheOldFolderBack();
+    void withoutATrashTheUserIsAskedBeforeDeleting_data();
+    void withoutATrashTheUserIsAskedBeforeDeleting();
     void listWithoutJobsStillCreatesTheFolder_data();
     void listWithoutJobsStillCreatesTheFolder();
     void cancelDuringTheSecondOfThreeJobsRemovesTheFolderQuietly();
@@ -48,6 +53,8 @@ private:
     // Opens the save panel with `trigger`, chooses `name` in the scratch folder and
     // accepts it; returns the chosen path, or an empty text when no panel opened.
     QString chooseFolder(const QString &name, const std::function<void()> &trigger);
+    // Save into `name`, which exists, answering "Replace"; the chosen path.
+    QString replaceFolder(const QString &name);
     QString chooseFolder(const QString &name);
     // Waits for the run to end; the report, or nothing when it did not end in time.
     std::optional<ExtractionReport> waitForRun();

@@ -1,7 +1,7 @@
 // Tests of TerminationSignals with real signals raised in the test process.
 #include "TerminationSignalsTest.h"
 
-#include "app/TerminationSignals.h"
+#include "tools/TerminationSignals.h"
 
 #include <QApplication>
 #include <QEventLoop>

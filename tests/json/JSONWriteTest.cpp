@@ -1,6 +1,7 @@
 // Serialization, merging and generic encoding of JSON values.
 #include "json/JSON.h"
 #include "json/JSONErrorException.h"
+#include "json/JSONWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,32 @@ TEST(JSONRawText, EncodingsAndFailures)
                                       {writingOptionsKeys::jsonSerialization, WritingOptions::none}}),
               "[\"caf\xc3\xa9\"]");
     EXPECT_EQ(doc.rawTextWithOptions({{writingOptionsKeys::encoding, TextEncoding::ascii}}), std::nullopt);
+}
+
+TEST(JSONCompact, OneLineWithShortDoublesAndNullForNonFinite)
+{
+    struct Case {
+        const char *what;
+        JSON value;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"doubles in their shortest exact form", JSON::arrayLiteral({2.5, 0.5625, 1.0, -0.0, 1e300}),
+         "[2.5,0.5625,1,-0,1e+300]"},
+        {"non-finite doubles", JSON::arrayLiteral({JSON(std::nan("")), JSON(INFINITY)}), "[null,null]"},
+        {"integers, booleans, null", JSON::arrayLiteral({480, -3, true, false, JSON()}), "[480,-3,true,false,null]"},
+        {"keys in order, nested, no spaces",
+         JSON::dictionaryLiteral({{"b", JSON::dictionaryLiteral({{"c", JSON::arrayLiteral({})}})}, {"a", "x"}}),
+         R"({"b":{"c":[]},"a":"x"})"},
+        {"escaped strings and keys", JSON::dictionaryLiteral({{"k\"\n", "a\\b\x01"}}), R"({"k\"\n":"a\\b\u0001"})"},
+        {"a bare scalar", JSON("t"), R"("t")"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = JSONWriter::compact(c.value.content());
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(text.find('\n'), std::string::npos);
+    }
 }
 
 TEST(JSONHandBuilt, CompactPiecesWithOneSpaceAfterColon)

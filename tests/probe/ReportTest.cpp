@@ -49,11 +49,16 @@ TEST_F(Report, FirstFramedVideoStreamSetsSizeAndRotation)
         "avg_frame_rate":"25/1","width":1920,"height":1080,"tags":{"rotate":90}}]})J");
     EXPECT_EQ(numeric.videoWidth(), 1920);
 
-    // Zero height: the ratio is whatever the division gives, and the file still probes.
+    // Zero or missing height: no ratio, and the file still probes.
     const FileProbe flat = probe(R"J({"streams":[{"index":0,"codec_type":"video","codec_name":"mpeg4",
         "avg_frame_rate":"25/1","width":10,"height":0}]})J");
-    ASSERT_TRUE(flat.videoRatio().has_value());
-    EXPECT_TRUE(std::isinf(*flat.videoRatio()));
+    EXPECT_TRUE(flat.isValidMediaFile());
+    EXPECT_EQ(flat.videoHeight(), 0);
+    EXPECT_FALSE(flat.videoRatio().has_value());
+    const FileProbe sizeless = probe(R"J({"streams":[{"index":0,"codec_type":"video","codec_name":"mpeg4",
+        "avg_frame_rate":"25/1","width":10}]})J");
+    EXPECT_EQ(sizeless.videoHeight(), 0) << "the first framed video stream reads a missing side as 0";
+    EXPECT_FALSE(sizeless.videoRatio().has_value());
 }
 
 TEST_F(Report, CoverPictureAloneIsNoVideoButH264WithoutFrameRateIs)

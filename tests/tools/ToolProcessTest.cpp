@@ -113,10 +113,13 @@ TEST_F(FakeTools, OutcomesAreDistinct)
         request.standardError = ToolRequest::Channel::Capture;
         const ToolResult result = ToolProcess::run(request);
         EXPECT_EQ(result.outcome, c.outcome) << ToolProcess::outcomeName(result.outcome).toStdString();
-        if (c.outcome == ToolResult::Outcome::Finished)
+        if (c.outcome == ToolResult::Outcome::Finished) {
             EXPECT_EQ(result.exitCode, c.exitCode);
-        else
-            EXPECT_FALSE(result.errorText.isEmpty());
+        }
+        // Only the outcomes a caller reports in words carry a sentence.
+        const bool worded = c.outcome == ToolResult::Outcome::Missing
+            || c.outcome == ToolResult::Outcome::FailedToStart;
+        EXPECT_EQ(result.errorText.isEmpty(), !worded) << result.errorText.toStdString();
         EXPECT_EQ(result.succeeded(), c.outcome == ToolResult::Outcome::Finished && c.exitCode == 0);
     }
 }

@@ -1,6 +1,6 @@
 // ICU matching on UTF-16 text (QString's own encoding, so no conversion of positions)
 // and a locale-independent number reader for clock fields.
-#include "extract/Utils.h"
+#include "extract/ProgressText.h"
 
 #include "tools/Diagnostics.h"
 
@@ -53,7 +53,7 @@ std::optional<double> readNumber(const QString &field)
 
 } // namespace
 
-QStringList Utils::matchesForRegex(const QString &pattern, const QString &text)
+QStringList ProgressText::matchesForRegex(const QString &pattern, const QString &text)
 {
     UErrorCode status = U_ZERO_ERROR;
     UParseError parseError{};
@@ -81,7 +81,7 @@ QStringList Utils::matchesForRegex(const QString &pattern, const QString &text)
     return matches;
 }
 
-std::optional<double> Utils::secondsFromTimeText(const QString &timeText)
+std::optional<double> ProgressText::secondsFromTimeText(const QString &timeText)
 {
     const QStringList dotFields = timeText.split(QLatin1Char('.'), Qt::SkipEmptyParts);
     if (dotFields.isEmpty())

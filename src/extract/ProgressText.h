@@ -1,5 +1,5 @@
-// Text helpers that progress tracking needs: every match of a pattern in a text, and
-// a converter clock time (HH:MM:SS.hh) as seconds.
+// Reading the converter's progress text, as ProgressTracker does: every match of a
+// pattern in a text, and a converter clock time (HH:MM:SS.hh) as seconds.
 #pragma once
 
 #include <QString>
@@ -9,9 +9,9 @@
 
 namespace tonvale {
 
-class Utils {
+class ProgressText {
 public:
-    Utils() = delete;
+    ProgressText() = delete;
 
     // Every whole match (group 0) of `pattern` in `text`, left to right, without
     // overlaps. The pattern is ICU regular-expression syntax with no options

@@ -1,5 +1,5 @@
-// Regular-expression matches and clockPattern-time reading.
-#include "extract/Utils.h"
+// Regular-expression matches and clock-time reading (ProgressText).
+#include "extract/ProgressText.h"
 
 #include "ExtractTestSupport.h"
 
@@ -37,7 +37,7 @@ TEST(MatchesForRegex, ReturnsWholeMatchesInOrder)
         {QStringLiteral("x.y"), QStringLiteral("x\ny xzy XzY"), {QStringLiteral("xzy")}},
     };
     for (const Case &c : cases) {
-        const QStringList matches = Utils::matchesForRegex(c.pattern, c.text);
+        const QStringList matches = ProgressText::matchesForRegex(c.pattern, c.text);
         EXPECT_EQ(matches, c.expected) << c.text.toStdString();
     }
 }
@@ -45,7 +45,7 @@ TEST(MatchesForRegex, ReturnsWholeMatchesInOrder)
 TEST(MatchesForRegex, InvalidPatternIsReportedAndMatchesNothing)
 {
     test::CapturedOutput output;
-    EXPECT_TRUE(Utils::matchesForRegex(QStringLiteral("(unbalanced"), QStringLiteral("(unbalanced")).isEmpty());
+    EXPECT_TRUE(ProgressText::matchesForRegex(QStringLiteral("(unbalanced"), QStringLiteral("(unbalanced")).isEmpty());
     EXPECT_EQ(output.text(), QStringLiteral("invalid regex: U_REGEX_MISMATCHED_PAREN\n"));
 }
 
@@ -81,7 +81,7 @@ TEST(SecondsFromTimeText, ReadsClockTimes)
         {"00:00:01,50.00", std::nullopt},
     };
     for (const Case &c : cases) {
-        const auto seconds = Utils::secondsFromTimeText(QString::fromUtf8(c.text));
+        const auto seconds = ProgressText::secondsFromTimeText(QString::fromUtf8(c.text));
         ASSERT_EQ(seconds.has_value(), c.seconds.has_value()) << c.text;
         if (seconds) {
             EXPECT_DOUBLE_EQ(*seconds, *c.seconds) << c.text;
