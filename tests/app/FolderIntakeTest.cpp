@@ -85,8 +85,8 @@ QString FolderIntakeTest::makeShow() const
         const char *fixture;
         const char *copy;
     } files[] = {
-        {"audio-only.m4a", "Show/Ep 1.m4a"},         {"audio-only.mp3", "Show/Season 2/Ep 10.mp3"},
-        {"audio-only.m4a", "Show/Season 2/ep 2.m4a"}, {"audio-only.m4a", "Show/Season 2/.part.m4a"},
+        {"audio-only.m4a", "Show/Ep 1.m4a"},           {"audio-only.mp3", "Show/Season 2/Ep 10.mp3"},
+        {"audio-only.m4a", "Show/Season 2/ep 2.m4a"},  {"audio-only.m4a", "Show/Season 2/.part.m4a"},
         {"audio-only.m4a", "Show/Season 10/Ep 1.m4a"}, {"video-no-audio.mp4", "Show/Season 10/clip.mp4"},
         {"audio-only.m4a", "Show/.extras/Bonus.m4a"},
     };
@@ -174,10 +174,12 @@ void FolderIntakeTest::droppedFolderAddsItsMediaInWalkOrderAndCountsTheRest()
         QVERIFY(finished.wait(intakeWaitMs));
     }
 
-    QCOMPARE(rowNames(), (QStringList{QStringLiteral("Ep 1.m4a"), QStringLiteral("ep 2.m4a"),
-                                      QStringLiteral("Ep 10.mp3"), QStringLiteral("Ep 1.m4a")}));
-    QCOMPARE(rowFolders(),
-             (QStringList{QString(), QStringLiteral("Season 2"), QStringLiteral("Season 2"), QStringLiteral("Season 10")}));
+    QCOMPARE(rowNames(),
+             (QStringList{QStringLiteral("Ep 1.m4a"), QStringLiteral("ep 2.m4a"), QStringLiteral("Ep 10.mp3"),
+                          QStringLiteral("Ep 1.m4a")}));
+    QCOMPARE(
+        rowFolders(),
+        (QStringList{QString(), QStringLiteral("Season 2"), QStringLiteral("Season 2"), QStringLiteral("Season 10")}));
     // Only the file named by itself is refused by name; the text and the silent video
     // found in the folder are one line, and the folder that could not be read another.
     QCOMPARE(finished.first().first().toStringList(), QStringList{QStringLiteral("readme.txt")});
@@ -247,8 +249,8 @@ void FolderIntakeTest::saveKeepsTheTreeOnlyWhenAsked()
         return filesBelow(scratch_->filePath(name));
     };
     // Without the tree, "(2)" keeps the names apart in one folder.
-    const QStringList flat{QStringLiteral("Ep 1 (2) 1.aac"), QStringLiteral("Ep 1 1.aac"), QStringLiteral("Ep 10 1.mp3"),
-                           QStringLiteral("ep 2 1.aac")};
+    const QStringList flat{QStringLiteral("Ep 1 (2) 1.aac"), QStringLiteral("Ep 1 1.aac"),
+                           QStringLiteral("Ep 10 1.mp3"), QStringLiteral("ep 2 1.aac")};
     QCOMPARE(save(QStringLiteral("Flat")), flat);
     Settings::keepFolderTree.write(true);
     QCOMPARE(save(QStringLiteral("Tree")),
