@@ -1,11 +1,16 @@
 // Desktop intake figures: wall time of a pooled intake against the same intake done
 // one file after another (measured side by side), the longest stall of the UI thread
-// during them, and the resident memory with 1,000 rows in the list.
+// during them, the same stall while a dropped folder of thousands of entries is
+// walked and taken in (against the time its walk alone takes), and the resident
+// memory with 1,000 rows in the list.
 //
-//   app_intake_bench [--files N] [--rows N] [--rounds N] [FIXTURES_FOLDER]
+//   app_intake_bench [--files N] [--rows N] [--rounds N] [--folder-entries N]
+//                    [--folder-files N] [FIXTURES_FOLDER]
 #include "app/AppDelegate.h"
 #include "app/DragAndDropFilesInNSScrollView.h"
+#include "app/Settings.h"
 #include "probe/ProbeBatch.h"
+#include "tools/FolderWalk.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,6 +18,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QMainWindow>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -173,6 +179,34 @@ QStringList linkFiles(const QTemporaryDir &folder, const QString &fixtures, int 
     return paths;
 }
 
+// A folder of `entries` entries in a tree of subfolders: `files` of them files the
+// intake probes (media copies and small texts, one in five media), the rest hidden
+// files (thumbnails, caches) and folders, which the walk lists, looks at and passes.
+QString makeFolderTree(const QTemporaryDir &scratch, const QString &fixtures, int entries, int files)
+{
+    const QString top = scratch.filePath(QStringLiteral("Collection"));
+    const QStringList sources = QDir(fixtures).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    const int folders = std::max(1, entries / 100);
+    for (int i = 0; i < entries; ++i) {
+        const QString folder = QStringLiteral("%1/Part %2/Disc %3").arg(top).arg(i % folders + 1).arg(i % 3 + 1);
+        QDir().mkpath(folder);
+        if (i >= files) {
+            QFile hidden(QStringLiteral("%1/.thumb %2.jpg").arg(folder).arg(i));
+            hidden.open(QIODevice::WriteOnly);
+        } else if (i % 5 == 0 && !sources.isEmpty()) {
+            const QString &source = sources[(i / 5) % sources.size()];
+            // Copies, not links: the walk takes a file met twice once.
+            QFile::copy(QDir(fixtures).filePath(source),
+                        QStringLiteral("%1/Item %2 %3").arg(folder).arg(i).arg(source));
+        } else {
+            QFile text(QStringLiteral("%1/Item %2 notes.txt").arg(folder).arg(i));
+            if (text.open(QIODevice::WriteOnly))
+                text.write("notes\n");
+        }
+    }
+    return top;
+}
+
 void settle()
 {
     QEventLoop idle;
@@ -281,6 +315,8 @@ int main(int argc, char **argv)
     int files = 40;
     int rows = 1000;
     int rounds = 2;
+    int folderEntries = 5000;
+    int folderFiles = 200;
     QString fixtures = QStringLiteral(TONVALE_BENCH_FIXTURES);
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
@@ -292,6 +328,10 @@ int main(int argc, char **argv)
             traceStalls = true;
         else if (args[i] == QStringLiteral("--rounds") && i + 1 < args.size())
             rounds = args[++i].toInt();
+        else if (args[i] == QStringLiteral("--folder-entries") && i + 1 < args.size())
+            folderEntries = args[++i].toInt();
+        else if (args[i] == QStringLiteral("--folder-files") && i + 1 < args.size())
+            folderFiles = args[++i].toInt();
         else
             fixtures = args[i];
     }
@@ -354,6 +394,26 @@ int main(int argc, char **argv)
         std::printf("longest UI thread stall during intake: %.1f ms, p99 %.1f ms (target under 50); "
                     "idle baseline on this machine: longest %.1f ms, p99 %.1f ms\n",
                     worstStall, worstP99, idleLongest, idleP99);
+    }
+
+    if (folderEntries > 0) {
+        const QString tree = makeFolderTree(scratch, fixtures, folderEntries, std::min(folderFiles, folderEntries));
+        QElapsedTimer walkClock;
+        walkClock.start();
+        const FolderWalk::Expansion walked = FolderWalk::expand({tree});
+        const double walkMs = double(walkClock.nsecsElapsed()) / 1e6;
+        Settings::takeFilesInsideFolders.write(true);
+        AppDelegate delegate;
+        delegate.window()->show();
+        delegate.applicationDidFinishLaunching();
+        const Run run = runIntake(delegate, {tree}, 0);
+        QSettings().remove(Settings::takeFilesInsideFolders.key);
+        const Run idle = idleBaseline(run.seconds);
+        std::printf("dropped folder of %d entries (%lld files to probe, %d rows): intake %.1f s, longest UI stall %s, "
+                    "p99 %.1f ms (target under 100); its walk alone, off the UI thread, takes %.1f ms; idle window "
+                    "for as long: longest gap %s\n",
+                    folderEntries, qlonglong(walked.inputs.size()), run.rows, run.seconds, stallText(run).constData(),
+                    run.p99StallMs, walkMs, stallText(idle).constData());
     }
 
     if (rows > 0) {

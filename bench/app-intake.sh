@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs the desktop intake benchmark: pooled against one-by-one intake of 40
-# fixture files, the longest UI thread stall, and resident memory with 1,000 rows.
+# fixture files, the longest UI thread stall, the stall during the intake of a dropped
+# folder of 5,000 entries, and resident memory with 1,000 rows.
 #
-#   bench/app-intake.sh [BUILD_DIR] [--files N] [--rows N] [--rounds N] [FIXTURES_DIR]
+#   bench/app-intake.sh [BUILD_DIR] [--files N] [--rows N] [--rounds N]
+#                       [--folder-entries N] [--folder-files N] [FIXTURES_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${TONVALE_BUILD_DIR:-$root/build}

@@ -94,7 +94,7 @@
         <source>&lt;h3&gt;Tonvale&lt;/h3&gt;
 &lt;p&gt;Tonvale takes the audio tracks out of video and other media files.&lt;/p&gt;
 &lt;ol&gt;
-&lt;li&gt;&lt;b&gt;Add files&lt;/b&gt;: choose &lt;i&gt;Open&lt;/i&gt; (Ctrl+O), or drag files from the file manager onto the picture at the top or onto the list. Folders are not searched. Files that cannot be used are named once all files have been examined.&lt;/li&gt;
+&lt;li&gt;&lt;b&gt;Add files&lt;/b&gt;: choose &lt;i&gt;Open&lt;/i&gt; (Ctrl+O), or drag files from the file manager onto the picture at the top or onto the list. Folders are searched only while &lt;i&gt;Take the files inside folders&lt;/i&gt; is on in the Preferences. Files that cannot be used are named once all files have been examined.&lt;/li&gt;
 &lt;li&gt;&lt;b&gt;Choose the mode&lt;/b&gt;: &lt;i&gt;Copy as they are&lt;/i&gt; writes every audio track without re-encoding, in a file whose extension follows its codec; &lt;i&gt;Convert to MP3&lt;/i&gt; encodes every track to MP3.&lt;/li&gt;
 &lt;li&gt;&lt;b&gt;Save&lt;/b&gt; (Ctrl+S): choose a place and a folder name. Each audio track becomes a file of its own, named after the input file and the track&apos;s position, for example &lt;i&gt;Trip 1.aac&lt;/i&gt; and &lt;i&gt;Trip 2.ac3&lt;/i&gt; for &lt;i&gt;Trip.mkv&lt;/i&gt;. Cancel stops the run and removes the folder.&lt;/li&gt;
 &lt;/ol&gt;
@@ -103,7 +103,7 @@
         <translation>&lt;h3&gt;Tonvale&lt;/h3&gt;
 &lt;p&gt;Tonvale holt die Tonspuren aus Videos und anderen Mediendateien.&lt;/p&gt;
 &lt;ol&gt;
-&lt;li&gt;&lt;b&gt;Dateien hinzufügen&lt;/b&gt;: Wählen Sie &lt;i&gt;Öffnen&lt;/i&gt; (Strg+O) oder ziehen Sie Dateien aus der Dateiverwaltung auf das Bild oben oder auf die Liste. Ordner werden nicht durchsucht. Dateien, die sich nicht verwenden lassen, werden genannt, sobald alle Dateien geprüft sind.&lt;/li&gt;
+&lt;li&gt;&lt;b&gt;Dateien hinzufügen&lt;/b&gt;: Wählen Sie &lt;i&gt;Öffnen&lt;/i&gt; (Strg+O) oder ziehen Sie Dateien aus der Dateiverwaltung auf das Bild oben oder auf die Liste. Ordner werden nur durchsucht, solange in den Einstellungen &lt;i&gt;Dateien in Ordnern aufnehmen&lt;/i&gt; eingeschaltet ist. Dateien, die sich nicht verwenden lassen, werden genannt, sobald alle Dateien geprüft sind.&lt;/li&gt;
 &lt;li&gt;&lt;b&gt;Modus wählen&lt;/b&gt;: &lt;i&gt;Unverändert kopieren&lt;/i&gt; schreibt jede Tonspur ohne Neukodierung in eine Datei, deren Endung sich nach ihrem Codec richtet; &lt;i&gt;In MP3 umwandeln&lt;/i&gt; kodiert jede Spur als MP3.&lt;/li&gt;
 &lt;li&gt;&lt;b&gt;Speichern&lt;/b&gt; (Strg+S): Wählen Sie einen Ort und einen Ordnernamen. Jede Tonspur wird zu einer eigenen Datei, benannt nach der Eingabedatei und der Position der Spur, zum Beispiel &lt;i&gt;Reise 1.aac&lt;/i&gt; und &lt;i&gt;Reise 2.ac3&lt;/i&gt; für &lt;i&gt;Reise.mkv&lt;/i&gt;. &lt;i&gt;Abbrechen&lt;/i&gt; beendet den Vorgang und entfernt den Ordner.&lt;/li&gt;
 &lt;/ol&gt;

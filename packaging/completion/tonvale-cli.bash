@@ -6,9 +6,9 @@ _tonvale_cli_options()
 {
     case $1 in
         '') echo --help --version ;;
-        probe) echo --workers --time-limit --help -- ;;
+        probe) echo -r --recursive --workers --time-limit --help -- ;;
         extract) echo -o --output --format --quality --tags --mp3 --replace --dry-run -j --jobs --single-pass \
-            --track --language --name-language --time-limit --help -- ;;
+            --track --language --name-language -r --recursive --keep-tree --time-limit --help -- ;;
     esac
 }
 

@@ -3,6 +3,7 @@
 // CTest can give each class an entry and a time limit of its own; no name runs them all.
 #include "AppDelegateTest.h"
 #include "FileManagerRevealTest.h"
+#include "FolderIntakeTest.h"
 #include "InterfaceLanguageTest.h"
 #include "IsolationTest.h"
 #include "ReportTextTest.h"
@@ -66,6 +67,7 @@ int main(int argc, char **argv)
         testClass<tonvale::SettingsTest>("SettingsTest"),
         testClass<tonvale::TrashTest>("TrashTest"),
         testClass<tonvale::AppDelegateTest>("AppDelegateTest"),
+        testClass<tonvale::FolderIntakeTest>("FolderIntakeTest"),
         testClass<tonvale::FileManagerRevealTest>("FileManagerRevealTest"),
         testClass<tonvale::SaveFlowTest>("SaveFlowTest"),
         testClass<tonvale::TrackChoiceTest>("TrackChoiceTest"),

@@ -155,24 +155,48 @@ void ReportTextTest::runReport()
 void ReportTextTest::intakeReport_data()
 {
     QTest::addColumn<QStringList>("refusedNames");
-    QTest::addColumn<bool>("alert");
+    QTest::addColumn<int>("withoutAudio");
+    QTest::addColumn<QStringList>("foldersWithoutAudio");
+    QTest::addColumn<QStringList>("unreadableFolders");
+    QTest::addColumn<QString>("message"); // empty: no alert
     QTest::addColumn<QString>("informativeText");
 
-    QTest::newRow("every file taken") << QStringList() << false << QString();
+    const QString refused = QStringLiteral("Tonvale not able to open these file(s):");
+    const QString inFolders = QStringLiteral("Not every file inside the folders was added:");
+    const QString questions = QStringLiteral("\n\nQuestions? : support@tonvale.org");
+    const QStringList none;
+    QTest::newRow("every file taken") << none << 0 << none << none << QString() << QString();
     QTest::newRow("the refused names in the order given")
-        << QStringList{QStringLiteral("notes.txt"), QStringLiteral("movie.VOB")} << true
-        << QStringLiteral("notes.txt, movie.VOB\n\nQuestions? : support@tonvale.org");
+        << QStringList{QStringLiteral("notes.txt"), QStringLiteral("movie.VOB")} << 0 << none << none << refused
+        << QStringLiteral("notes.txt, movie.VOB") + questions;
+    QTest::newRow("files without audio in one folder: one line")
+        << none << 3 << QStringList{QStringLiteral("Show")} << none << inFolders
+        << QStringLiteral("Skipped 3 file(s) without audio in Show.") + questions;
+    QTest::newRow("in several folders") << none << 4 << QStringList{QStringLiteral("Show"), QStringLiteral("Course")}
+                                        << none << inFolders
+                                        << QStringLiteral("Skipped 4 file(s) without audio in the folders.")
+            + questions;
+    QTest::newRow("all three, names not UTF-8 shown readably")
+        << QStringList{QStringLiteral("notes.txt")} << 1 << QStringList{QStringLiteral("Show")}
+        << QStringList{QStringLiteral("Show/Locked"), FileName::fromBytes("Show/caf\xe9")} << refused
+        << QStringLiteral("notes.txt\nThese folders could not be read: Show/Locked, Show/caf\uFFFD\n"
+                          "Skipped 1 file(s) without audio in Show.")
+            + questions;
 }
 
 void ReportTextTest::intakeReport()
 {
     QFETCH(QStringList, refusedNames);
-    QFETCH(bool, alert);
-    const std::optional<ReportText> text = ReportText::ofIntake(refusedNames);
-    QCOMPARE(text.has_value(), alert);
+    QFETCH(int, withoutAudio);
+    QFETCH(QStringList, foldersWithoutAudio);
+    QFETCH(QStringList, unreadableFolders);
+    QFETCH(QString, message);
+    const std::optional<ReportText> text = ReportText::ofIntake(refusedNames,
+                                                                {withoutAudio, foldersWithoutAudio, unreadableFolders});
+    QCOMPARE(text.has_value(), !message.isEmpty());
     if (!text)
         return;
-    QCOMPARE(text->message, QStringLiteral("Tonvale not able to open these file(s):"));
+    QCOMPARE(text->message, message);
     QTEST(text->informativeText, "informativeText");
     QCOMPARE(text->detailedText, QString());
     QCOMPARE(text->icon, ReportText::Icon::none);

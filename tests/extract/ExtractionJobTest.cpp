@@ -62,7 +62,7 @@ TEST(ExtractionJob, NamesAreKeptApartPerOutputFolder)
         {source("/Show/Ep 1.mkv", ""), source("/Show/Season 1/Ep 1.mkv", "Season 1"),
          source("/Show/Season 2/Ep 1.mkv", "Season 2"), source("/Show/Season 1/x/Ep 1.mkv", "Season 1"),
          source("/Solo/Ep 1.mkv", ""), source("/Show/Season 1/Disc 2/Ep 1.mkv", "Season 1/Disc 2")},
-        QStringLiteral("/out"), false);
+        QStringLiteral("/out"), ExtractionJob::Style{OutputChoice::fromMP3Switch(false)});
 
     QStringList outputs;
     for (const ExtractionJob &job : jobs)

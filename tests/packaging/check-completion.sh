@@ -40,10 +40,13 @@ expect tonvale-cli - = --help --version
 # Each verb's own options, and no other verb's.
 expect tonvale-cli probe --w = --workers
 expect tonvale-cli probe --m =
-expect tonvale-cli extract --mp3 --re = --replace
+expect tonvale-cli extract --mp3 --rep = --replace
+expect tonvale-cli extract --mp3 --re = --recursive --replace
+expect tonvale-cli extract -r --k = --keep-tree
+expect tonvale-cli probe --k =
 expect tonvale-cli extract - = -o --output --format --quality --tags --mp3 --replace --dry-run -j --jobs \
-  --single-pass --track --language --name-language --time-limit --help --
-expect tonvale-cli probe --time-limit 5 - = --workers --time-limit --help --
+  --single-pass --track --language --name-language -r --recursive --keep-tree --time-limit --help --
+expect tonvale-cli probe --time-limit 5 - = -r --recursive --workers --time-limit --help --
 
 # Folders only for the output folder; nothing to offer for a number.
 expect tonvale-cli extract -o '' = music 'out dir'
@@ -60,6 +63,7 @@ expect tonvale-cli extract --language jpn --name-language -o '' = music 'out dir
 
 # Files after the options and their values; after -- even names starting with -.
 expect tonvale-cli extract -o music cl = 'clip one.mkv'
+expect tonvale-cli extract -r -o out mu = music
 expect tonvale-cli extract -o music --mp3 '' = -odd.mkv 'clip one.mkv' music 'out dir'
 expect tonvale-cli probe -- - = -odd.mkv
 expect tonvale-cli probe -- --workers '' = -odd.mkv 'clip one.mkv' music 'out dir'

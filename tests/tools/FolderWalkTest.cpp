@@ -1,6 +1,7 @@
 // The folder walk on a real tree: natural order, hidden entries, a link loop, an
 // unreadable folder, names that are not UTF-8, and the expansion's one-take rule.
 #include "tools/FolderWalk.h"
+#include "support/WithoutReadOverride.h"
 #include "tools/FileName.h"
 #include "tools/FileSystem.h"
 
@@ -10,9 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace tonvale;
@@ -25,33 +24,6 @@ void makeFile(const QString &path)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
 }
-
-// Root reads every folder whatever its mode; while this lives, the calling thread
-// does not have the capabilities that let it, so a mode of 000 keeps it out too.
-class WithoutReadOverride {
-public:
-    WithoutReadOverride()
-    {
-        header_.version = _LINUX_CAPABILITY_VERSION_3;
-        if (::syscall(SYS_capget, &header_, saved_) != 0)
-            return;
-        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        active_ = ::syscall(SYS_capset, &header_, lowered) == 0;
-    }
-    ~WithoutReadOverride()
-    {
-        if (active_)
-            ::syscall(SYS_capset, &header_, saved_);
-    }
-    WithoutReadOverride(const WithoutReadOverride &) = delete;
-    WithoutReadOverride &operator=(const WithoutReadOverride &) = delete;
-
-private:
-    __user_cap_header_struct header_{};
-    __user_cap_data_struct saved_[2]{};
-    bool active_ = false;
-};
 
 QStringList relativePaths(const QList<FolderWalk::Input> &inputs, const QString &root)
 {
@@ -139,7 +111,7 @@ TEST(FolderWalk, NamesAnUnreadableFolderAndGoesOn)
 
     FolderWalk::Walk walked;
     {
-        const WithoutReadOverride plainUser;
+        const test::WithoutReadOverride plainUser;
         walked = FolderWalk::walk(top);
     }
     ::chmod(FileName::bytes(locked).constData(), 0700);
