@@ -1,6 +1,7 @@
 // tonvale-cli probe run as a program: the output contract, usage errors and bad
 // input made at test time, including file names that break naive scripts.
 #include "CliProcess.h"
+#include "support/Fixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,10 +19,7 @@
 
 namespace {
 
-QString fixture(const QString &name)
-{
-    return QStringLiteral(TONVALE_TEST_FIXTURES) + QLatin1Char('/') + name;
-}
+using tonvale::test::fixture;
 
 struct CliRun {
     int exitCode = -1;
