@@ -4,7 +4,6 @@
 
 #include "extract/ExtractionFailure.h"
 
-#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -46,13 +45,6 @@ struct ExtractionReport {
 
     // True when the run was not cancelled, started, and every job succeeded.
     bool succeeded() const;
-
-    // The last `count` lines of the converter's standard error worth showing: split on
-    // "\n" and "\r", trimmed, without empty lines and without the converter's
-    // "size=... time=... bitrate=..." progress lines, which would hide the complaint.
-    // When `cutAtFront` is true the text is the end of a longer output, so its first
-    // (partial) line is dropped.
-    static QStringList lastErrorLines(const QByteArray &standardError, bool cutAtFront, int count = 5);
 };
 
 } // namespace tonvale

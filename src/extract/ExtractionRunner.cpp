@@ -1,16 +1,14 @@
 // The job loop, run by up to N workers: converter runs through ToolProcess, progress
-// from their standard error, and a report judged by exit status, the converter's word
-// on writing and the outputs actually written, assembled in job order. A failed job
-// leaves none of its outputs.
+// from their standard error, and each run's verdict (ConverterVerdict) assembled into
+// the report in job order.
 #include "extract/ExtractionRunner.h"
 
+#include "extract/ConverterVerdict.h"
 #include "extract/OutputFolder.h"
 #include "extract/ProgressTracker.h"
-#include "tools/FileSystem.h"
 #include "tools/Resources.h"
 #include "tools/ToolProcess.h"
 
-#include <QRegularExpression>
 #include <QThread>
 
 #include <algorithm>
@@ -25,66 +23,6 @@ using namespace std::chrono_literals;
 // The converter is given this long to stop after a cancel before it is killed, so
 // that it is gone within a second.
 constexpr auto terminateGrace = 700ms;
-
-// Whether the converter said that it could not finish an output file. It says so when
-// the disk fills up (or a file-size limit is reached) while it writes the end of a
-// file, and still exits with status 0, leaving a file cut short.
-bool saidWriteFailed(const QByteArray &standardError)
-{
-    static const QRegularExpression lineBreaks(QStringLiteral("[\r\n]"));
-    const QStringList lines = QString::fromUtf8(standardError).split(lineBreaks, Qt::SkipEmptyParts);
-    return std::any_of(lines.begin(), lines.end(), [](const QString &line) {
-        const QString trimmed = line.trimmed();
-        return trimmed.startsWith(QLatin1StringView("Error writing trailer of "))
-            || trimmed.startsWith(QLatin1StringView("Error closing file "));
-    });
-}
-
-std::optional<ExtractionFailure> judge(const ToolRequest &request, const ToolResult &result, const ExtractionJob &job)
-{
-    using Kind = ExtractionFailure::Kind;
-    switch (result.outcome) {
-    case ToolResult::Outcome::Missing:
-        return ExtractionFailure{Kind::ToolMissing, request.program};
-    case ToolResult::Outcome::FailedToStart:
-        return ExtractionFailure{Kind::ToolFailedToStart, request.program, qt_error_string(result.systemError)};
-    case ToolResult::Outcome::Crashed:
-        return ExtractionFailure{Kind::Killed};
-    case ToolResult::Outcome::TimedOut:
-        return ExtractionFailure{
-            Kind::ToolTimedOut, request.program.section(QLatin1Char('/'), -1), {}, qint64(request.timeLimit.count())};
-    case ToolResult::Outcome::Cancelled:
-        return std::nullopt;
-    case ToolResult::Outcome::Finished:
-        break;
-    }
-    if (result.exitCode != 0)
-        return ExtractionFailure{Kind::ExitStatus, {}, {}, result.exitCode};
-    if (saidWriteFailed(result.standardErrorTail))
-        return ExtractionFailure{Kind::WritingUnfinished};
-    for (const QString &output : job.outputPaths) {
-        const FileSystem::Lookup found = FileSystem::status(output);
-        if (!found.entry || found.entry->kind != FileSystem::Entry::Kind::File)
-            return ExtractionFailure{Kind::OutputNotWritten, output};
-        if (found.entry->size == 0)
-            return ExtractionFailure{Kind::OutputEmpty, output};
-    }
-    return std::nullopt;
-}
-
-// A failed job's outputs go, complete ones too: a track cut short by a full disk or a
-// killed converter looks like a good file, and a job is written whole or not at all.
-// The folder was made for this run and the job's names are its own, so nothing else
-// can be at these paths. Returns the outputs that are still there.
-QStringList removeOutputs(const ExtractionJob &job)
-{
-    QStringList left;
-    for (const QString &output : job.outputPaths) {
-        if (FileSystem::linkStatus(output).entry && !FileSystem::removeEntry(output))
-            left.append(output);
-    }
-    return left;
-}
 
 } // namespace
 
@@ -279,11 +217,8 @@ ExtractionRunner::JobOutcome ExtractionRunner::runJob(const QString &creator, co
     // with an error of its own before it sees our terminate: that is the cancel.
     if (cancelled())
         return outcome;
-    if (const auto reason = judge(request, result, job)) {
-        const bool cutAtFront = result.standardErrorTail.size() >= ToolProcess::errorTailBytes;
-        outcome.failure = ExtractionReport::FailedJob{
-            job.filePath, *reason, ExtractionReport::lastErrorLines(result.standardErrorTail, cutAtFront),
-            removeOutputs(job)};
+    if (auto failed = ConverterVerdict::failedJob(request, result, job)) {
+        outcome.failure = std::move(*failed);
     } else if (result.outcome == ToolResult::Outcome::Finished) {
         outcome.writtenFiles = job.outputPaths;
     }

@@ -8,8 +8,8 @@
 #include "app/Settings.h"
 #include "app/SheetDialog.h"
 #include "app/Snapshot.h"
+#include "support/ResourcesOverride.h"
 #include "support/app/AppTestSupport.h"
-#include "support/app/ResourcesOverride.h"
 #include "tools/FileName.h"
 #include "tools/FileSystem.h"
 
@@ -151,7 +151,7 @@ void AppDelegateTest::openPanelCompletionAddsChosenFilesInOrder()
     actionNamed(delegate_.get(), "openToolBarAction")->trigger();
     panel = delegate_->openPanel();
     QVERIFY(panel);
-    panel->setDirectory(QStringLiteral(TONVALE_TEST_FIXTURES));
+    panel->setDirectory(QFileInfo(fixture(QStringLiteral("theora.ogv"))).path());
     panel->selectFile(QStringLiteral("\"theora.ogv\" \"audio-only.mp3\" \"video-no-audio.mp4\""));
     static_cast<QDialog *>(panel.data())->accept(); // the panel's own accept, as its Open button would
     QVERIFY(finished.wait(intakeWaitMs));

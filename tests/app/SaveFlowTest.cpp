@@ -7,6 +7,7 @@
 #include "app/Preferences.h"
 #include "app/SavePanel.h"
 #include "app/SheetDialog.h"
+#include "support/CapturedOutput.h"
 #include "support/app/AppTestSupport.h"
 #include "tools/FileName.h"
 #include "tools/FileSystem.h"
@@ -39,8 +40,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <iostream>
-#include <sstream>
+#include <optional>
 
 namespace tonvale {
 
@@ -749,14 +749,13 @@ void SaveFlowTest::modeTraceLineIsPrintedForEveryJob()
              QStringList());
     for (const bool mp3 : {false, true}) {
         (mp3 ? delegate_->mp3ModeRadio() : delegate_->copyModeRadio())->click();
-        std::ostringstream printed;
-        std::streambuf *previous = std::cout.rdbuf(printed.rdbuf());
+        std::optional<CapturedOutput> printed(std::in_place);
         const QString folder = chooseFolder(mp3 ? QStringLiteral("As MP3") : QStringLiteral("As Copies"));
-        std::cout.rdbuf(previous);
+        const QString trace = printed->text();
+        printed.reset();
         QVERIFY(waitForRun());
         // Two files have audio: one line each, in the mode the jobs were built in.
-        QCOMPARE(QString::fromStdString(printed.str()),
-                 mp3 ? QStringLiteral("true\ntrue\n") : QStringLiteral("false\nfalse\n"));
+        QCOMPARE(trace, mp3 ? QStringLiteral("true\ntrue\n") : QStringLiteral("false\nfalse\n"));
         delegate_->currentAlert()->close();
         QTRY_VERIFY_WITH_TIMEOUT(!delegate_->currentAlert(), eventWaitMs);
     }

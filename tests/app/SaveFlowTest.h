@@ -5,8 +5,8 @@
 
 #include "FakeFileManager.h"
 #include "PrivateBus.h"
+#include "support/ResourcesOverride.h"
 #include "support/app/AppTestCase.h"
-#include "support/app/ResourcesOverride.h"
 
 #include <QTemporaryDir>
 

@@ -7,8 +7,8 @@
 #include "app/Snapshot.h"
 #include "app/SnapshotWorkspace.h"
 #include "probe/FileProbe.h"
+#include "support/ResourcesOverride.h"
 #include "support/app/AppTestSupport.h"
-#include "support/app/ResourcesOverride.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>

@@ -30,7 +30,7 @@ namespace {
 
 QString dubs(const char *name)
 {
-    return QStringLiteral(TONVALE_EXTRACT_FIXTURES "/") + QString::fromUtf8(name);
+    return fixture(QString::fromUtf8(name));
 }
 
 QString summaryOf(const AppDelegate &delegate, int row)

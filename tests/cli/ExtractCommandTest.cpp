@@ -266,9 +266,14 @@ TEST_F(ExtractCommand, FolderMadeReadOnlyMidRunNamesWhatCouldNotBeRemoved)
                            "  echo \"$last: Read-only file system\" >&2; exit 1;; esac\nexec "
                          + quoted(realFfmpeg()) + " \"$@\"");
     // tonvale-cli and its converters obey permission bits, also when the tests run as root.
+    // One converter at a time, whatever this machine's cores and disks would choose: the
+    // first input is written before the folder turns read-only and the last one starts
+    // only after it has.
     QStringList command = obeyingPermissions()
         + QStringList{QStringLiteral(TONVALE_TEST_CLI),
                       QStringLiteral("extract"),
+                      QStringLiteral("--jobs"),
+                      QStringLiteral("1"),
                       QStringLiteral("-o"),
                       out(),
                       fixture(QStringLiteral("ac3.mkv")),

@@ -1,6 +1,7 @@
 // tonvale-cli probe run as a program: the output contract, usage errors and bad
 // input made at test time, including file names that break naive scripts.
 #include "CliProcess.h"
+#include "support/Fixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,10 +19,7 @@
 
 namespace {
 
-QString fixture(const QString &name)
-{
-    return QStringLiteral(TONVALE_TEST_FIXTURES) + QLatin1Char('/') + name;
-}
+using tonvale::test::fixture;
 
 struct CliRun {
     int exitCode = -1;
@@ -223,22 +221,30 @@ TEST(ProbeCommand, BadInputGetsAClearReason)
         {write(QStringLiteral("media.m4p"), media), "files with the extension .m4p are not accepted"},
         {QStringLiteral("fifo.mkv"), "not a valid media file (timed out: "},
     };
-    QStringList arguments = {QStringLiteral("probe"), QStringLiteral("--time-limit"), QStringLiteral("1")};
-    for (const auto &c : cases)
-        arguments.append(c.file);
-    const CliRun run = runCli(arguments, dir.path());
-    EXPECT_EQ(run.exitCode, 0) << "every file was probed, whatever was refused";
-    ASSERT_EQ(run.lines.size(), std::size(cases)) << run.err.toStdString();
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        const QJsonObject line = run.lines[qsizetype(i)];
-        SCOPED_TRACE(cases[i].file.toStdString());
-        EXPECT_EQ(line[QStringLiteral("file")].toString(), cases[i].file);
-        EXPECT_FALSE(line[QStringLiteral("taken")].toBool());
-        EXPECT_TRUE(line[QStringLiteral("row")].isNull());
-        const QString reason = line[QStringLiteral("reason")].toString();
-        EXPECT_TRUE(reason.startsWith(QString::fromUtf8(cases[i].reason))) << reason.toStdString();
-        EXPECT_GT(reason.size(), QString::fromUtf8(cases[i].reason).size() - 2) << "names the cause";
-    }
+    // The FIFO is probed alone with a short time limit, which it always reaches; the
+    // other files keep the default limit, which no probe of theirs comes near even on a
+    // loaded machine.
+    const auto probeRun = [&](QStringList arguments, auto first, auto last) {
+        for (auto c = first; c != last; ++c)
+            arguments.append(c->file);
+        const CliRun run = runCli(arguments, dir.path());
+        EXPECT_EQ(run.exitCode, 0) << "every file was probed, whatever was refused";
+        ASSERT_EQ(run.lines.size(), last - first) << run.err.toStdString();
+        for (qsizetype i = 0; i < run.lines.size(); ++i) {
+            const QJsonObject line = run.lines[i];
+            const auto &c = first[i];
+            SCOPED_TRACE(c.file.toStdString());
+            EXPECT_EQ(line[QStringLiteral("file")].toString(), c.file);
+            EXPECT_FALSE(line[QStringLiteral("taken")].toBool());
+            EXPECT_TRUE(line[QStringLiteral("row")].isNull());
+            const QString reason = line[QStringLiteral("reason")].toString();
+            EXPECT_TRUE(reason.startsWith(QString::fromUtf8(c.reason))) << reason.toStdString();
+            EXPECT_GT(reason.size(), QString::fromUtf8(c.reason).size() - 2) << "names the cause";
+        }
+    };
+    const auto fifo = std::end(cases) - 1;
+    probeRun({QStringLiteral("probe")}, std::begin(cases), fifo);
+    probeRun({QStringLiteral("probe"), QStringLiteral("--time-limit"), QStringLiteral("1")}, fifo, std::end(cases));
     QFile check(dir.filePath(QStringLiteral("media.txt")));
     ASSERT_TRUE(check.open(QIODevice::ReadOnly));
     EXPECT_EQ(check.readAll(), media) << "input files are never modified";

@@ -1,4 +1,5 @@
-// Converter argument lists: the worked example, the codec table, output names.
+// Converter argument lists, per track and in one pass: the worked example, the codec
+// table, output names.
 #include "extract/ConverterArguments.h"
 
 #include "ExtractTestSupport.h"
@@ -34,6 +35,15 @@ TEST(BuildConverterArguments, WorkedExampleInBothModes)
     EXPECT_EQ(buildConverterArguments(input, folder, ids, codecs, copyMode).outputPaths,
               test::strings(
                   {"/Volumes/Out/Extracted Audio Files/Trip 1.aac", "/Volumes/Out/Extracted Audio Files/Trip 2.mkv"}));
+    // One reading: the input named once, the same outputs.
+    EXPECT_EQ(buildSinglePassArguments(input, folder, ids, codecs, copyMode).arguments,
+              test::strings({"-i", "/Volumes/Media/Trip.mkv", "-map", "0:1", "-c:a", "copy", "-y",
+                             "/Volumes/Out/Extracted Audio Files/Trip 1.aac", "-map", "0:2", "-c:a", "copy", "-y",
+                             "/Volumes/Out/Extracted Audio Files/Trip 2.mkv"}));
+    EXPECT_EQ(buildSinglePassArguments(input, folder, ids, codecs, mp3Mode).arguments,
+              test::strings({"-i", "/Volumes/Media/Trip.mkv", "-map", "0:1", "-c:a", "libmp3lame", "-y",
+                             "/Volumes/Out/Extracted Audio Files/Trip 1.mp3", "-map", "0:2", "-c:a", "libmp3lame", "-y",
+                             "/Volumes/Out/Extracted Audio Files/Trip 2.mp3"}));
     // The mode trace belongs to the desktop application, not to this function.
     EXPECT_EQ(output.text(), QString());
 }
@@ -114,6 +124,18 @@ TEST(BuildConverterArguments, OutputNames)
             EXPECT_EQ(run.arguments.at(8 * k + 3), QStringLiteral("0:") + c.ids.at(k));
             EXPECT_EQ(run.arguments.at(8 * k + 7), run.outputPaths.value(k));
         }
+        // The single-pass form: the same outputs, the input once at the front, then
+        // six arguments per track.
+        const ConverterArguments once = buildSinglePassArguments(input, QStringLiteral("/o"), c.ids, c.codecs, copyMode,
+                                                                 c.baseName);
+        EXPECT_EQ(once.outputPaths, c.outputs) << c.input;
+        ASSERT_EQ(once.arguments.size(), 2 + c.ids.size() * 6);
+        EXPECT_EQ(once.arguments.mid(0, 2), (QStringList{QStringLiteral("-i"), input}));
+        EXPECT_EQ(once.arguments.count(QStringLiteral("-i")), 1) << c.input;
+        for (qsizetype k = 0; k < c.ids.size(); ++k) {
+            EXPECT_EQ(once.arguments.at(2 + 6 * k + 1), QStringLiteral("0:") + c.ids.at(k));
+            EXPECT_EQ(once.arguments.at(2 + 6 * k + 5), once.outputPaths.value(k));
+        }
     }
 }
 
@@ -123,4 +145,8 @@ TEST(BuildConverterArguments, NoAudioGivesNoArguments)
                                                            mp3Mode);
     EXPECT_TRUE(run.arguments.isEmpty());
     EXPECT_TRUE(run.outputPaths.isEmpty());
+    const ConverterArguments once = buildSinglePassArguments(QStringLiteral("/m/a.mkv"), QStringLiteral("/o"), {}, {},
+                                                             copyMode);
+    EXPECT_TRUE(once.arguments.isEmpty()) << "not even the input";
+    EXPECT_TRUE(once.outputPaths.isEmpty());
 }

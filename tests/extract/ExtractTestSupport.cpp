@@ -12,7 +12,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <iostream>
 
 #include <unistd.h>
 
@@ -30,32 +29,12 @@ TerminateIgnored::~TerminateIgnored()
     ::sigaction(SIGTERM, &saved_, nullptr);
 }
 
-CapturedOutput::CapturedOutput() : previous_(std::cout.rdbuf(buffer_.rdbuf())) {}
-
-CapturedOutput::~CapturedOutput()
-{
-    std::cout.rdbuf(previous_);
-}
-
-QString CapturedOutput::text() const
-{
-    return QString::fromStdString(buffer_.str());
-}
-
 FakeResources::FakeResources()
-    : previous_(qgetenv("TONVALE_RESOURCES")), hadPrevious_(qEnvironmentVariableIsSet("TONVALE_RESOURCES"))
 {
     QFile::link(realFfprobe(), dir_.filePath(QStringLiteral("sniffer")));
-    qputenv("TONVALE_RESOURCES", QFile::encodeName(dir_.path()));
 }
 
-FakeResources::~FakeResources()
-{
-    if (hadPrevious_)
-        qputenv("TONVALE_RESOURCES", previous_);
-    else
-        qunsetenv("TONVALE_RESOURCES");
-}
+FakeResources::~FakeResources() = default;
 
 QProcessEnvironment FakeResources::environment() const
 {
@@ -74,11 +53,6 @@ void FakeResources::script(const QString &name, const QByteArray &body)
     file.write("#!/bin/sh\n" + body + "\n");
     file.close();
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
-QString fixture(const QString &name)
-{
-    return QDir(QStringLiteral(TONVALE_EXTRACT_FIXTURES)).filePath(name);
 }
 
 QStringList strings(std::initializer_list<const char *> items)

@@ -1,9 +1,13 @@
-// Helpers shared by the extraction tests: capturing diagnostic lines, fake converter
-// scripts in a resources folder of their own, and media checks with the real tools.
+// Helpers shared by the extraction and command-line tests: fake converter scripts in a
+// resources folder of their own, and media checks with the real tools. Fixture paths,
+// captured output and the resources override come from the shared test support.
 #pragma once
 
 #include "extract/ExtractionJob.h"
 #include "extract/ExtractionReport.h"
+#include "support/CapturedOutput.h"
+#include "support/Fixtures.h"
+#include "support/ResourcesOverride.h"
 
 #include <QByteArray>
 #include <QProcessEnvironment>
@@ -15,7 +19,6 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
-#include <sstream>
 
 #include <ostream>
 
@@ -26,18 +29,6 @@ inline void PrintTo(const QString &text, std::ostream *out)
 }
 
 namespace tonvale::test {
-
-// Collects what is written to std::cout (where diagnostic lines go) while alive.
-class CapturedOutput {
-public:
-    CapturedOutput();
-    ~CapturedOutput();
-    QString text() const;
-
-private:
-    std::ostringstream buffer_;
-    std::streambuf *previous_;
-};
 
 // Ignores SIGTERM in this process while alive. Converters started meanwhile inherit
 // that (an ignored signal stays ignored across exec), so one started after a cancel
@@ -70,11 +61,8 @@ public:
 
 private:
     QTemporaryDir dir_;
-    QByteArray previous_;
-    bool hadPrevious_;
+    ResourcesOverride override_{dir_.path()};
 };
-
-QString fixture(const QString &name);
 
 // A list of texts written as C strings, for tables.
 QStringList strings(std::initializer_list<const char *> items);

@@ -32,8 +32,10 @@ protected:
 TEST_F(ExtractionRunnerParallelTest, ReportKeepsJobOrderWhenALaterJobEndsFirst)
 {
     // The first job's converter waits until the second one has ended, so the two
-    // overlap and end in the reverse order; the first also fails (no stream 9).
-    // With one converter at a time the wait would run out and say so.
+    // overlap and end in the reverse order; both succeed, so a report that listed
+    // written files as jobs end would put the second job's file first. The third job
+    // fails (no stream 9) beside them and stops neither. With one converter at a
+    // time the wait would run out and say so.
     FakeResources resources;
     const QString ended = file("second-ended");
     const QString noOverlap = file("no-overlap");
@@ -50,9 +52,9 @@ TEST_F(ExtractionRunnerParallelTest, ReportKeepsJobOrderWhenALaterJobEndsFirst)
                                  "case \"$2\" in *mp2.mkv*) touch "
                                + quoted(ended) + ";; esac\nexit $status");
     const QList<ExtractionJob> jobs = ExtractionJob::collect(
-        {source(QStringLiteral("ac3.mkv"), QStringLiteral("9"), QStringLiteral("ac3")),
+        {source(QStringLiteral("ac3.mkv"), QStringLiteral("0"), QStringLiteral("ac3")),
          source(QStringLiteral("mp2.mkv"), QStringLiteral("0"), QStringLiteral("mp2")),
-         source(QStringLiteral("eac3.mkv"), QStringLiteral("0"), QStringLiteral("eac3"))},
+         source(QStringLiteral("eac3.mkv"), QStringLiteral("9"), QStringLiteral("eac3"))},
         out(), ExtractionJob::Style{});
 
     RunControl control;
@@ -61,9 +63,11 @@ TEST_F(ExtractionRunnerParallelTest, ReportKeepsJobOrderWhenALaterJobEndsFirst)
     ASSERT_TRUE(run.report.has_value());
     EXPECT_FALSE(QFile::exists(noOverlap)) << "the converters never ran side by side";
     EXPECT_EQ(run.report->writtenFiles,
-              QStringList({out() + QStringLiteral("/mp2 1.mp2"), out() + QStringLiteral("/eac3 1.eac3")}));
+              QStringList({out() + QStringLiteral("/ac3 1.ac3"), out() + QStringLiteral("/mp2 1.mp2")}));
     ASSERT_EQ(run.report->failedJobs.size(), 1);
-    EXPECT_EQ(run.report->failedJobs.at(0).filePath, fixture(QStringLiteral("ac3.mkv")));
+    EXPECT_EQ(run.report->failedJobs.at(0).filePath, fixture(QStringLiteral("eac3.mkv")));
+    EXPECT_TRUE(
+        sameAudio(fixture(QStringLiteral("ac3.mkv")), QStringLiteral("0:0"), out() + QStringLiteral("/ac3 1.ac3")));
     EXPECT_TRUE(
         sameAudio(fixture(QStringLiteral("mp2.mkv")), QStringLiteral("0:0"), out() + QStringLiteral("/mp2 1.mp2")));
 

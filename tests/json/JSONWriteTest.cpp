@@ -1,4 +1,5 @@
 // Serialization, merging and generic encoding of JSON values.
+#include "support/CapturedOutput.h"
 #include "json/JSON.h"
 #include "json/JSONErrorException.h"
 #include "json/JSONWriter.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,9 +86,10 @@ TEST(JSONRawText, EncodingsAndFailures)
     EXPECT_EQ(doc.rawText(TextEncoding::latin1, WritingOptions::none), "[\"caf\xc3\x83\xc2\xa9\"]");
     EXPECT_EQ(JSON::arrayLiteral({JSON(std::nan(""))}).rawText(), std::nullopt);
 
-    testing::internal::CaptureStdout();
+    std::optional<test::CapturedOutput> diagnostics(std::in_place);
     const auto text = doc.rawTextWithOptions({{writingOptionsKeys::maxObjextDepth, std::int64_t{0}}});
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not serialize object to JSON because: JSON is invalid.\n");
+    EXPECT_EQ(diagnostics->bytes(), "Could not serialize object to JSON because: JSON is invalid.\n");
+    diagnostics.reset();
     EXPECT_EQ(text, std::nullopt);
 
     // Options of the wrong type count as absent: defaults apply.
@@ -172,9 +175,10 @@ TEST(JSONHandBuilt, EveryControlByteIsEscapedAndParsesBack)
 
 TEST(JSONHandBuilt, DepthBudget)
 {
-    testing::internal::CaptureStdout();
+    std::optional<test::CapturedOutput> diagnostics(std::in_place);
     EXPECT_EQ(handBuilt(nestedArraysAround(10, JSON(1))), std::nullopt);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(diagnostics->bytes(), "");
+    diagnostics.reset();
     EXPECT_EQ(handBuilt(nestedArraysAround(9, JSON(1))), "[[[[[[[[[1]]]]]]]]]");
 
     const auto deep = nestedArraysAround(12, JSON(1));

@@ -1,6 +1,7 @@
 // The real sniffer on generated media and on bad input made on the spot. Expected
 // values are what this ffprobe reports for the fixtures (checked by hand once).
 #include "ProbeTestSupport.h"
+#include "support/ResourcesOverride.h"
 
 #include "probe/FileProbe.h"
 #include "probe/FileRow.h"
@@ -15,6 +16,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <optional>
 
 using namespace tonvale;
 using namespace std::chrono_literals;
@@ -165,11 +167,10 @@ TEST(FixtureProbe, FifoIsStoppedAtTheTimeLimit)
 TEST(FixtureProbe, MissingSnifferReadsLikeAReportThatDoesNotParse)
 {
     QTemporaryDir empty;
-    const QByteArray saved = qgetenv(Resources::overrideVariable);
-    qputenv(Resources::overrideVariable, QFile::encodeName(empty.path()));
-    test::CapturedDiagnostics diagnostics;
+    std::optional<test::ResourcesOverride> noTools(std::in_place, empty.path());
+    test::CapturedOutput diagnostics;
     const FileProbe probe(test::fixture(QStringLiteral("audio-only.m4a")));
-    qputenv(Resources::overrideVariable, saved);
+    noTools.reset();
 
     EXPECT_TRUE(probe.probeProblem().startsWith(QStringLiteral("sniffer missing: ")))
         << probe.probeProblem().toStdString();

@@ -176,7 +176,7 @@ TEST_F(Report, FoundNoMediaOnlyWhenTheSnifferReadTheFile)
         {"no report", "not json", "a.mkv", false},
     };
     for (const auto &c : cases) {
-        test::CapturedDiagnostics diagnostics;
+        test::CapturedOutput diagnostics;
         EXPECT_EQ(probe(c.report, QString::fromUtf8(c.name)).foundNoMedia(), c.noMedia) << c.what;
     }
 }
@@ -184,12 +184,12 @@ TEST_F(Report, FoundNoMediaOnlyWhenTheSnifferReadTheFile)
 TEST_F(Report, OutputThatIsNotJsonLeavesOnlyTheFileFacts)
 {
     for (const char *output : {"", "not json", R"J({"streams":[{"codec_type":)J", "[1,2"}) {
-        test::CapturedDiagnostics diagnostics;
+        test::CapturedOutput diagnostics;
         const FileProbe p = probe(output);
         EXPECT_FALSE(p.hasErrors()) << output;
         EXPECT_FALSE(p.isValidMediaFile()) << output;
         EXPECT_TRUE(p.probeProblem().startsWith(QStringLiteral("report did not parse: "))) << output;
-        EXPECT_EQ(diagnostics.countOf("\n"), 1) << "one line with the parser's message: " << diagnostics.text();
+        EXPECT_EQ(diagnostics.countOf("\n"), 1) << "one line with the parser's message: " << diagnostics.bytes();
         EXPECT_EQ(p.fileSize(), 0u);
         EXPECT_TRUE(p.fileFullPath().has_value());
         EXPECT_EQ(p.fileFullURL()->scheme(), QStringLiteral("file"));

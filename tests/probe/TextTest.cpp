@@ -12,7 +12,7 @@
 #include <limits>
 
 using namespace tonvale;
-using tonvale::test::CapturedDiagnostics;
+using tonvale::test::CapturedOutput;
 
 TEST(DurationText, ClockTextTable)
 {
@@ -45,23 +45,23 @@ TEST(FileSize, ReadsBytesAndDecimalTextWithoutMessages)
     const QString big = test::writeFile(dir.filePath(QStringLiteral("big.bin")), QByteArray(1234567, 'x'));
     const QString small = test::writeFile(dir.filePath(QStringLiteral("small.bin")), QByteArray(1500, 'x'));
 
-    CapturedDiagnostics diagnostics;
+    CapturedOutput diagnostics;
     EXPECT_EQ(FileProbe::fileSizeInBytes(empty), 0u);
     EXPECT_EQ(FileProbe::fileSizeInBytes(big), 1234567u);
     EXPECT_EQ(FileProbe::fileSizeText(big), QStringLiteral("1.2 MB"));
     EXPECT_EQ(FileProbe::fileSizeText(small), QStringLiteral("1.5 kB"));
     EXPECT_NE(FileProbe::fileSizeText(empty), QStringLiteral("Unknown File Size"));
-    EXPECT_EQ(diagnostics.text(), "");
+    EXPECT_EQ(diagnostics.bytes(), "");
 }
 
 TEST(FileSize, MissingPathGivesFallbacksAndOneLineFromEach)
 {
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("gone.mkv"));
-    CapturedDiagnostics diagnostics;
+    CapturedOutput diagnostics;
     EXPECT_EQ(FileProbe::fileSizeInBytes(missing), 0u);
     EXPECT_EQ(FileProbe::fileSizeText(missing), QStringLiteral("Unknown File Size"));
     const std::string line = "Failed to get file attributes for local path: " + missing.toStdString()
         + " with error: No such file or directory\n";
-    EXPECT_EQ(diagnostics.text(), line + line);
+    EXPECT_EQ(diagnostics.bytes(), line + line);
 }

@@ -1,6 +1,8 @@
 // Tool lookup: the override folder, executables versus plain files, missing tools.
 #include "tools/Resources.h"
 
+#include "support/ResourcesOverride.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -10,27 +12,6 @@
 using namespace tonvale;
 
 namespace {
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char *name, const QByteArray &value)
-        : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        if (had_)
-            qputenv(name_, old_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char *name_;
-    QByteArray old_;
-    bool had_;
-};
 
 void writeFile(const QString &path, const QByteArray &content, QFile::Permissions permissions)
 {
@@ -53,7 +34,7 @@ TEST(Resources, OverrideFolderDecidesWhatIsFound)
     ASSERT_TRUE(QFile::link(QStringLiteral("/bin/true"), dir.filePath(QStringLiteral("linked"))));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
 
-    ScopedEnv env(Resources::overrideVariable, dir.path().toLocal8Bit());
+    const test::ResourcesOverride override(dir.path());
     EXPECT_EQ(Resources::searchFolders(), QStringList{dir.path()});
     EXPECT_EQ(Resources::folder(), dir.path());
 
@@ -81,7 +62,7 @@ TEST(Resources, OverrideFolderDecidesWhatIsFound)
 
 TEST(Resources, WithoutOverrideLooksBesideTheProgramThenInTheInstall)
 {
-    ScopedEnv env(Resources::overrideVariable, QByteArray());
+    const test::ResourcesOverride override{QString()}; // set but empty: no override
     const QStringList folders = Resources::searchFolders();
     ASSERT_EQ(folders.size(), 2);
     EXPECT_EQ(folders[0], QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("resources")));
@@ -91,7 +72,7 @@ TEST(Resources, WithoutOverrideLooksBesideTheProgramThenInTheInstall)
 TEST(Resources, BuildTreeLinksTheSystemTools)
 {
     // The build makes sniffer and creator links to the system's probe and converter.
-    ScopedEnv env(Resources::overrideVariable, QByteArrayLiteral(TONVALE_TEST_BUILD_RESOURCES));
+    const test::ResourcesOverride override(QStringLiteral(TONVALE_TEST_BUILD_RESOURCES));
     for (const QString &tool : {Resources::sniffer, Resources::creator}) {
         SCOPED_TRACE(tool.toStdString());
         const auto path = Resources::toolPath(tool);

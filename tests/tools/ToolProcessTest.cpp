@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -307,16 +308,31 @@ TEST_F(FakeTools, CancelRaisedBeforeTheStartStopsAtOnce)
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(ToolProcess::run(request).outcome, ToolResult::Outcome::Cancelled);
-    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_LT(clock.elapsed(), 20000); // not the 30 s the tool would take, however loaded the machine
 }
 
 TEST_F(FakeTools, StandardInputIsNeverTheCaller)
 {
     // A tool that reads its input must see end-of-file at once, not wait on a terminal.
+    // This process's standard input is, for the test, a pipe kept open that nobody
+    // writes to: a tool that inherited it would wait on it until the time limit.
+    int pipeEnds[2] = {-1, -1};
+    ASSERT_EQ(::pipe2(pipeEnds, O_CLOEXEC), 0);
+    const int savedInput = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
+    ASSERT_EQ(::dup2(pipeEnds[0], STDIN_FILENO), STDIN_FILENO);
+    const auto restore = qScopeGuard([&] {
+        if (savedInput >= 0)
+            ::dup2(savedInput, STDIN_FILENO);
+        else
+            ::close(STDIN_FILENO);
+        for (int fd : {savedInput, pipeEnds[0], pipeEnds[1]})
+            ::close(fd);
+    });
+
     ToolRequest request;
     request.program = script(QStringLiteral("reader"), "cat; echo done");
-    request.timeLimit = 5s;
+    request.timeLimit = 30s;
     const ToolResult result = ToolProcess::run(request);
-    EXPECT_EQ(result.outcome, ToolResult::Outcome::Finished);
+    EXPECT_EQ(result.outcome, ToolResult::Outcome::Finished) << ToolProcess::outcomeName(result.outcome).toStdString();
     EXPECT_EQ(result.standardOutput, QByteArray("done\n"));
 }

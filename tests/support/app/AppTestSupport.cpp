@@ -13,11 +13,6 @@
 
 namespace tonvale::test {
 
-QString fixture(const QString &name)
-{
-    return QDir(QStringLiteral(TONVALE_TEST_FIXTURES)).filePath(name);
-}
-
 QString copyFixture(const QTemporaryDir &folder, const QString &name, const QString &copyName)
 {
     const QString target = folder.filePath(copyName);

@@ -1,6 +1,8 @@
-// Helpers shared by the application tests: fixture paths, scratch copies, a
-// resources folder that lacks the converter, and the controls tests look for.
+// Helpers shared by the application tests: scratch copies of fixtures (fixture() is the
+// shared one), a resources folder that lacks the converter, and the controls tests look for.
 #pragma once
+
+#include "support/Fixtures.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,9 +22,6 @@ namespace tonvale::test {
 constexpr int eventWaitMs = 60000;
 // How long a test waits for an intake or a run of a few small fixtures.
 constexpr int intakeWaitMs = 120000;
-
-// Absolute path of a generated media fixture.
-QString fixture(const QString &name);
 
 // Copies fixture `name` into `folder` as `copyName`; returns the copy's path.
 QString copyFixture(const QTemporaryDir &folder, const QString &name, const QString &copyName);

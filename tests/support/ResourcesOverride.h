@@ -1,4 +1,5 @@
-// Points the application at a resources folder of the test's own for a while.
+// Points the programs (the app, the command line and the core under test) at a
+// resources folder of the test's own for a while.
 #pragma once
 
 #include <QByteArray>
