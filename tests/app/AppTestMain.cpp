@@ -5,6 +5,7 @@
 #include "FileManagerRevealTest.h"
 #include "InterfaceLanguageTest.h"
 #include "IsolationTest.h"
+#include "LaunchTest.h"
 #include "ReportTextTest.h"
 #include "SaveFlowTest.h"
 #include "SettingsTest.h"
@@ -69,6 +70,7 @@ int main(int argc, char **argv)
         testClass<tonvale::FileManagerRevealTest>("FileManagerRevealTest"),
         testClass<tonvale::SaveFlowTest>("SaveFlowTest"),
         testClass<tonvale::TrackChoiceTest>("TrackChoiceTest"),
+        testClass<tonvale::LaunchTest>("LaunchTest"),
         testClass<tonvale::WindowTest>("WindowTest"),
         testClass<tonvale::InterfaceLanguageTest>("InterfaceLanguageTest"),
     };

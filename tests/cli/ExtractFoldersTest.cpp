@@ -74,9 +74,9 @@ protected:
         // A series as it comes: seasons whose names need natural order, a file at the
         // top, things beside the media (a text, subtitles, a video without sound),
         // hidden entries, and a link that leads back up.
-        for (const char *name : {"Show/Ep 1.mkv", "Show/Season 2/Ep 1.mkv", "Show/Season 2/ep 2.mkv",
-                                 "Show/Season 2/Ep 10.mkv", "Show/Season 10/Ep 1.mkv", "Show/Season 2/.part.mkv",
-                                 "Show/.extras/Bonus.mkv", "Solo/Ep 1.mkv"})
+        for (const char *name :
+             {"Show/Ep 1.mkv", "Show/Season 2/Ep 1.mkv", "Show/Season 2/ep 2.mkv", "Show/Season 2/Ep 10.mkv",
+              "Show/Season 10/Ep 1.mkv", "Show/Season 2/.part.mkv", "Show/.extras/Bonus.mkv", "Solo/Ep 1.mkv"})
             media(QString::fromUtf8(name));
         write(QStringLiteral("Show/notes.txt"), "cast and crew\n");
         write(QStringLiteral("Show/Season 2/Ep 1.srt"), "1\n00:00:00,000 --> 00:00:01,000\nHello\n\n");
@@ -123,16 +123,15 @@ TEST_F(ExtractFolders, WalksDepthFirstInNaturalOrderAndCountsFilesWithoutAudio)
 {
     const auto unlock = locked(QStringLiteral("Show/Locked"));
 
-    const CliRun run = runCli(QStringLiteral("extract"), {QStringLiteral("-r"), QStringLiteral("-o"), out(),
-                                                          QStringLiteral("Show")},
-                              dir_.path());
+    const CliRun run = runCli(QStringLiteral("extract"),
+                              {QStringLiteral("-r"), QStringLiteral("-o"), out(), QStringLiteral("Show")}, dir_.path());
 
     // The unreadable folder is named and makes the status 1; the walk went on past it.
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
     EXPECT_EQ(run.out, written({"Ep 1 1.mp3", "Ep 1 (2) 1.mp3", "ep 2 1.mp3", "Ep 10 1.mp3", "Ep 1 (3) 1.mp3"}));
-    EXPECT_EQ(treeOf(out()), QStringList({QStringLiteral("Ep 1 (2) 1.mp3"), QStringLiteral("Ep 1 (3) 1.mp3"),
-                                          QStringLiteral("Ep 1 1.mp3"), QStringLiteral("Ep 10 1.mp3"),
-                                          QStringLiteral("ep 2 1.mp3")}));
+    EXPECT_EQ(treeOf(out()),
+              QStringList({QStringLiteral("Ep 1 (2) 1.mp3"), QStringLiteral("Ep 1 (3) 1.mp3"),
+                           QStringLiteral("Ep 1 1.mp3"), QStringLiteral("Ep 10 1.mp3"), QStringLiteral("ep 2 1.mp3")}));
     EXPECT_TRUE(run.err.contains(QStringLiteral(
         "tonvale-cli extract: could not read Show/Locked: Permission denied; the files in it were not taken\n")))
         << run.err.toStdString();
@@ -161,8 +160,8 @@ TEST_F(ExtractFolders, ExitStatuses)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         const QString folder = path(QStringLiteral("out-%1").arg(c.status));
-        const CliRun run =
-            runCli(QStringLiteral("extract"), QStringList{QStringLiteral("-o"), folder} + c.arguments, dir_.path());
+        const CliRun run = runCli(QStringLiteral("extract"), QStringList{QStringLiteral("-o"), folder} + c.arguments,
+                                  dir_.path());
         EXPECT_EQ(run.exitCode, c.status) << run.err.toStdString();
         tonvale::FileSystem::removeTree(folder);
     }
@@ -183,14 +182,16 @@ TEST_F(ExtractFolders, KeepTreeNamesCollisionsAndJobOrder)
     // collides with the top of the tree.
     const CliRun run = runCli(QStringLiteral("extract"),
                               {QStringLiteral("-r"), QStringLiteral("--keep-tree"), QStringLiteral("--jobs"),
-                               QStringLiteral("3"), QStringLiteral("-o"), out(), QStringLiteral("Show/Season 2/ep 2.mkv"),
-                               QStringLiteral("Show"), QStringLiteral("Solo/Ep 1.mkv"), QStringLiteral("Show/")},
+                               QStringLiteral("3"), QStringLiteral("-o"), out(),
+                               QStringLiteral("Show/Season 2/ep 2.mkv"), QStringLiteral("Show"),
+                               QStringLiteral("Solo/Ep 1.mkv"), QStringLiteral("Show/")},
                               dir_.path());
 
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     // In job order, which is the walk's, whatever finished first.
-    EXPECT_EQ(run.out, written({"ep 2 1.mp3", "Ep 1 1.mp3", "Season 2/Ep 1 1.mp3", "Season 2/Ep 10 1.mp3",
-                                "Season 10/Ep 1 1.mp3", "Ep 1 (2) 1.mp3"}));
+    EXPECT_EQ(run.out,
+              written({"ep 2 1.mp3", "Ep 1 1.mp3", "Season 2/Ep 1 1.mp3", "Season 2/Ep 10 1.mp3",
+                       "Season 10/Ep 1 1.mp3", "Ep 1 (2) 1.mp3"}));
     EXPECT_EQ(treeOf(out()),
               QStringList({QStringLiteral("Ep 1 (2) 1.mp3"), QStringLiteral("Ep 1 1.mp3"), QStringLiteral("Season 10"),
                            QStringLiteral("Season 10/Ep 1 1.mp3"), QStringLiteral("Season 2"),
@@ -200,11 +201,10 @@ TEST_F(ExtractFolders, KeepTreeNamesCollisionsAndJobOrder)
         EXPECT_EQ(streamsOf(file), QStringList{QStringLiteral("mp3,audio")}) << file.toStdString();
 
     // The dry run names each file as the user would and shows where it would go.
-    const CliRun dry =
-        runCli(QStringLiteral("extract"),
-               {QStringLiteral("-r"), QStringLiteral("--keep-tree"), QStringLiteral("--dry-run"), QStringLiteral("-o"),
-                path(QStringLiteral("dry")), QStringLiteral("Show/Season 10")},
-               dir_.path());
+    const CliRun dry = runCli(QStringLiteral("extract"),
+                              {QStringLiteral("-r"), QStringLiteral("--keep-tree"), QStringLiteral("--dry-run"),
+                               QStringLiteral("-o"), path(QStringLiteral("dry")), QStringLiteral("Show/Season 10")},
+                              dir_.path());
     EXPECT_EQ(dry.exitCode, 0) << dry.err.toStdString();
     ASSERT_EQ(dry.out.size(), 1);
     const QJsonObject line = QJsonDocument::fromJson(dry.out.first().toUtf8()).object();
@@ -217,8 +217,12 @@ TEST_F(ExtractFolders, AnOutputFolderInsideTheTreeIsNeverItsInput)
 {
     // The last run's folder inside the tree is replaced, not walked and extracted again.
     const QString inside = path(QStringLiteral("Show/Audio"));
-    const QStringList arguments{QStringLiteral("-r"),      QStringLiteral("--keep-tree"), QStringLiteral("--replace"),
-                                QStringLiteral("-o"),      inside,                        QStringLiteral("Show/Season 2")};
+    const QStringList arguments{QStringLiteral("-r"),
+                                QStringLiteral("--keep-tree"),
+                                QStringLiteral("--replace"),
+                                QStringLiteral("-o"),
+                                inside,
+                                QStringLiteral("Show/Season 2")};
     const CliRun first = runCli(QStringLiteral("extract"), arguments, dir_.path());
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
     QStringList wholeShow = arguments;
@@ -250,10 +254,11 @@ TEST_F(ExtractFolders, NamesThatAreNotUtf8KeepTheirBytesInTheTree)
     // Argument bytes straight from the shell, as a user's would come.
     QProcess shell;
     shell.setWorkingDirectory(dir_.path());
-    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"),
-                                            QStringLiteral("exec \"$1\" extract -r --keep-tree -o out \"$(printf "
-                                                           "'Caf\\351')\""),
-                                            QStringLiteral("sh"), QStringLiteral(TONVALE_TEST_CLI)});
+    shell.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("exec \"$1\" extract -r --keep-tree -o out \"$(printf "
+                                "'Caf\\351')\""),
+                 QStringLiteral("sh"), QStringLiteral(TONVALE_TEST_CLI)});
     const CliOutput run = waitForCli(shell);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QByteArray expected = QFile::encodeName(out()) + "/D\xe9j\xe0/Ep 1 1.mp3\n";
@@ -270,8 +275,9 @@ TEST_F(ExtractFolders, ProbeTakesTheSameWalk)
     QStringList files;
     for (const QString &line : run.out)
         files.append(QJsonDocument::fromJson(line.toUtf8()).object().value(QStringLiteral("file")).toString());
-    EXPECT_EQ(files, QStringList({QStringLiteral("Show/Season 2/Ep 1.mkv"), QStringLiteral("Show/Season 2/Ep 1.srt"),
-                                  QStringLiteral("Show/Season 2/ep 2.mkv"), QStringLiteral("Show/Season 2/Ep 10.mkv")}));
+    EXPECT_EQ(files,
+              QStringList({QStringLiteral("Show/Season 2/Ep 1.mkv"), QStringLiteral("Show/Season 2/Ep 1.srt"),
+                           QStringLiteral("Show/Season 2/ep 2.mkv"), QStringLiteral("Show/Season 2/Ep 10.mkv")}));
     EXPECT_TRUE(run.err.contains(QStringLiteral(
         "tonvale-cli probe: could not read Show/Season 2/Locked: Permission denied; the files in it were not taken")))
         << run.err.toStdString();
