@@ -130,24 +130,12 @@
         <translation>Tonspuren:</translation>
     </message>
     <message>
-        <source>Copy as they are</source>
-        <translation>Unverändert kopieren</translation>
-    </message>
-    <message>
         <source>Each track is copied without re-encoding, in a file whose extension follows its codec</source>
         <translation>Jede Spur wird ohne Neukodierung kopiert, in eine Datei, deren Endung zu ihrem Codec passt</translation>
     </message>
     <message>
-        <source>Convert to MP3</source>
-        <translation>In MP3 umwandeln</translation>
-    </message>
-    <message>
         <source>Each track is encoded to MP3</source>
         <translation>Jede Spur wird als MP3 kodiert</translation>
-    </message>
-    <message>
-        <source>Name files with language</source>
-        <translation>Dateinamen mit Sprache</translation>
     </message>
     <message>
         <source>Output names carry each track&apos;s language, e.g. &quot;Trip 2.jpn.ac3&quot;</source>
@@ -232,6 +220,18 @@
     <message>
         <source>&amp;Quit</source>
         <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Copy as they are</source>
+        <translation>&amp;Unverändert kopieren</translation>
+    </message>
+    <message>
+        <source>Convert to &amp;MP3</source>
+        <translation>In &amp;MP3 umwandeln</translation>
+    </message>
+    <message>
+        <source>&amp;Name files with language</source>
+        <translation>Datei&amp;namen mit Sprache</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include "FileManagerRevealTest.h"
 #include "InterfaceLanguageTest.h"
 #include "IsolationTest.h"
+#include "KeyboardTest.h"
 #include "LaunchTest.h"
 #include "ReportTextTest.h"
 #include "SaveFlowTest.h"
@@ -71,6 +72,7 @@ int main(int argc, char **argv)
         testClass<tonvale::SaveFlowTest>("SaveFlowTest"),
         testClass<tonvale::TrackChoiceTest>("TrackChoiceTest"),
         testClass<tonvale::LaunchTest>("LaunchTest"),
+        testClass<tonvale::KeyboardTest>("KeyboardTest"),
         testClass<tonvale::WindowTest>("WindowTest"),
         testClass<tonvale::InterfaceLanguageTest>("InterfaceLanguageTest"),
     };
