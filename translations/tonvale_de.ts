@@ -351,6 +351,14 @@
         <source>Not every file inside the folders was added:</source>
         <translation>Nicht jede Datei in den Ordnern wurde hinzugefügt:</translation>
     </message>
+    <message>
+        <source>Skipped, no track chosen: %1</source>
+        <translation>Übersprungen, keine Spur gewählt: %1</translation>
+    </message>
+    <message>
+        <source>%1 track(s) from %2 file(s) written.</source>
+        <translation>%1 Spur(en) aus %2 Datei(en) geschrieben.</translation>
+    </message>
 </context>
 <context>
     <name>tonvale::AppDelegate</name>

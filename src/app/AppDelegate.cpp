@@ -113,6 +113,13 @@ void AppDelegate::setUpInterface()
     connect(&intake_, &IntakeQueue::started, this, &AppDelegate::startIntake);
     connect(&intake_, &IntakeQueue::taken, this, &AppDelegate::takeIntakeRow);
     connect(&intake_, &IntakeQueue::finished, this, &AppDelegate::finishIntake);
+
+    // Save follows what the list would give it: rows come and go, tracks are ticked.
+    connect(fileList_, &QAbstractItemModel::rowsInserted, this, &AppDelegate::updateSaveCommands);
+    connect(fileList_, &QAbstractItemModel::rowsRemoved, this, &AppDelegate::updateSaveCommands);
+    connect(fileList_, &QAbstractItemModel::dataChanged, this, &AppDelegate::updateSaveCommands);
+    connect(fileList_, &QAbstractItemModel::modelReset, this, &AppDelegate::updateSaveCommands);
+    updateSaveCommands();
 }
 
 void AppDelegate::setUpTrackChoice()
@@ -460,9 +467,14 @@ void AppDelegate::finishIntake(const IntakeQueue::Closing &closing)
 
 // ---- Saving
 
+bool AppDelegate::canSave() const
+{
+    return !intake_.isRunning() && !extractionRunner_.isRunning() && fileList_->anyTrackChosen();
+}
+
 void AppDelegate::updateSaveCommands()
 {
-    const bool available = !intake_.isRunning() && !extractionRunner_.isRunning();
+    const bool available = canSave();
     mainUi_->saveButton->setEnabled(available);
     mainUi_->saveToolBarAction->setEnabled(available);
     mainUi_->saveMenuAction->setEnabled(available);
@@ -470,7 +482,7 @@ void AppDelegate::updateSaveCommands()
 
 void AppDelegate::askForOutputFolder()
 {
-    if (savePanel_ || intake_.isRunning() || extractionRunner_.isRunning())
+    if (savePanel_ || !canSave())
         return;
     auto *panel = new SavePanel(window_.get());
     panel->setAttribute(Qt::WA_DeleteOnClose);
@@ -496,8 +508,12 @@ void AppDelegate::collectExtractionJobs(const QString &outputFolderPath)
     const bool mp3 = Settings::forceMP3.read();
     const Preferences preferences = Preferences::read();
     QList<ExtractionSource> sources;
+    runNotes_ = {};
     for (const FileRow &row : fileList_->arrangedObjects()) {
         sources.append(ExtractionSource::fromRow(row));
+        // A file with audio but no track chosen is left out; the report names it.
+        if (sources.last().audioTrackIDs.isEmpty() && !row.audioTrackIDs.isEmpty())
+            runNotes_.unchosen.append(row.filePath);
         // The tree is kept only while folders are taken, as the Preferences show it.
         if (preferences.takeFilesInsideFolders && preferences.keepFolderTree)
             sources.last().outputSubfolder = row.foundInFolder;
@@ -511,6 +527,7 @@ void AppDelegate::collectExtractionJobs(const QString &outputFolderPath)
     QStringList inputs;
     for (const ExtractionJob &job : jobs)
         inputs.append(job.filePath);
+    runNotes_.files = int(jobs.size());
     extractionRunner_.setJobsAtOnce(
         preferences.jobsAtOnce > 0 ? preferences.jobsAtOnce
                                    : JobsAtOnce::automatic(mp3, inputs, outputFolderPath, QThread::idealThreadCount()));
@@ -599,7 +616,8 @@ QList<QUrl> folderEntries(const QString &folder)
 void AppDelegate::showExtractionReport(const ExtractionReport &report)
 {
     const QString folder = report.outputFolder;
-    const std::optional<ReportText> text = ReportText::ofRun(report, FileSystem::linkStatus(folder).entry.has_value());
+    const std::optional<ReportText> text = ReportText::ofRun(report, FileSystem::linkStatus(folder).entry.has_value(),
+                                                             runNotes_);
     if (!text)
         return;
     QMessageBox *alert = showAlert(*text);

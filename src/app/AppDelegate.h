@@ -5,6 +5,7 @@
 #include "app/FileListModel.h"
 #include "app/FileManagerReveal.h"
 #include "app/IntakeQueue.h"
+#include "app/ReportText.h"
 #include "extract/ExtractionJob.h"
 #include "extract/ExtractionReport.h"
 #include "extract/ExtractionRunner.h"
@@ -44,7 +45,6 @@ namespace tonvale {
 class DragAndDropFilesInNSImageView;
 class LanguageFilter;
 class PreferencesDialog;
-struct ReportText;
 class TrackPane;
 class DragAndDropFilesInNSScrollView;
 class SavePanel;
@@ -194,8 +194,10 @@ private:
     void disposeOfReplaced(ExtractionReport report);
     void askToDeleteReplaced(const ExtractionReport &report);
     void endExtraction(const ExtractionReport &report);
-    // Save is offered only while neither an intake nor a run is going.
+    // Save is offered only while neither an intake nor a run is going, and some listed
+    // file has a chosen track.
     void updateSaveCommands();
+    bool canSave() const;
 
     std::unique_ptr<QMainWindow> window_;
     std::unique_ptr<Ui::MainWindow> mainUi_;
@@ -211,6 +213,8 @@ private:
     QPointer<PreferencesDialog> preferencesWindow_;
     LanguageFilter *languageFilter_ = nullptr;
     FileManagerReveal fileManagerReveal_;
+    // What the run of the moment was given, for its report.
+    ReportText::RunNotes runNotes_;
 
     std::atomic<bool> cancelled_{false};
     bool launched_ = false;

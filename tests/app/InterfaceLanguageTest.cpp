@@ -157,8 +157,10 @@ void InterfaceLanguageTest::saveFlowSpeaksTheLanguage()
     QCOMPARE(alert->text(),
              expected("Audio File(s) extracted sucessfully:\n", "Audiodatei(en) erfolgreich extrahiert:\n") + folder);
     QCOMPARE(alert->informativeText(),
-             expected("The old folder was moved to the Trash.\n\nQuestions?: support@tonvale.org",
-                      "Der alte Ordner wurde in den Papierkorb verschoben.\n\nFragen?: support@tonvale.org"));
+             expected("1 track(s) from 1 file(s) written.\n\nThe old folder was moved to the Trash.\n\n"
+                      "Questions?: support@tonvale.org",
+                      "1 Spur(en) aus 1 Datei(en) geschrieben.\n\nDer alte Ordner wurde in den Papierkorb "
+                      "verschoben.\n\nFragen?: support@tonvale.org"));
     QCOMPARE(buttonTexts(alert), expected("OK|Show in Finder", "Im Dateimanager zeigen|OK").split(QLatin1Char('|')));
 }
 
