@@ -426,6 +426,38 @@
             <numerusform>%1 — %n Spuren</numerusform>
         </translation>
     </message>
+    <message>
+        <source>untagged</source>
+        <translation>ohne Sprache</translation>
+    </message>
+    <message>
+        <source>Only tracks without a language</source>
+        <translation>Nur Spuren ohne Sprache</translation>
+    </message>
+    <message>
+        <source>Only %1</source>
+        <translation>Nur %1</translation>
+    </message>
+    <message>
+        <source>All languages</source>
+        <translation>Alle Sprachen</translation>
+    </message>
+    <message>
+        <source>Languages</source>
+        <translation>Sprachen</translation>
+    </message>
+    <message>
+        <source>Languages: %1</source>
+        <translation>Sprachen: %1</translation>
+    </message>
+    <message>
+        <source>all but %1</source>
+        <translation>alle außer %1</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
 </context>
 <context>
     <name>tonvale::OpenPanel</name>

@@ -129,12 +129,17 @@ void AppDelegate::setUpTrackChoice()
     mainUi_->languagesButton->setMenu(menu);
     // Built when it opens, so that it counts the rows of that moment.
     connect(menu, &QMenu::aboutToShow, this,
-            [this, menu] { languageFilter_->fillMenu(menu, fileList_->arrangedObjects()); });
+            [this, menu] { languageFilter_->fillMenu(menu, [this] { return fileList_->arrangedObjects(); }); });
     connect(languageFilter_, &LanguageFilter::changed, this, [this](const QString &key, bool shown) {
         fileList_->chooseTracksByLanguage([&key](const QString &tag) { return LanguageFilter::keyOf(tag) == key; },
                                           shown);
         showTracksOfCurrentRow();
+        updateLanguagesButton();
     });
+    // The button says which languages the filter keeps, as rows come and go.
+    connect(fileList_, &QAbstractItemModel::rowsInserted, this, &AppDelegate::updateLanguagesButton);
+    connect(fileList_, &QAbstractItemModel::rowsRemoved, this, &AppDelegate::updateLanguagesButton);
+    updateLanguagesButton();
     mainUi_->languagesAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     connect(mainUi_->languagesAction, &QAction::triggered, mainUi_->languagesButton, &QToolButton::showMenu);
 
@@ -150,6 +155,17 @@ void AppDelegate::setUpTrackChoice()
     mainUi_->nameLanguageCheck->setChecked(Settings::nameFilesWithLanguage.read());
     connect(mainUi_->nameLanguageCheck, &QCheckBox::clicked, this,
             [](bool checked) { Settings::nameFilesWithLanguage.write(checked); });
+}
+
+void AppDelegate::updateLanguagesButton()
+{
+    // Read in place: this follows every row an intake appends.
+    QSet<QString> present;
+    for (int i = 0; i < fileList_->rowCount(); ++i) {
+        for (const QString &tag : fileList_->row(i).audioLanguages)
+            present.insert(LanguageFilter::keyOf(tag));
+    }
+    mainUi_->languagesButton->setText(languageFilter_->buttonText(present));
 }
 
 void AppDelegate::showTracksOfCurrentRow()

@@ -184,6 +184,7 @@ private:
     void setUpInterface();
     void setUpTrackChoice();
     void showTracksOfCurrentRow();
+    void updateLanguagesButton();
     void addDroppedFiles(const QVariantMap &userInfo);
     void startIntake();
     void takeIntakeRow(qsizetype index, qsizetype count, const FileRow &row);
