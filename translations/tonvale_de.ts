@@ -233,6 +233,14 @@
         <source>&amp;Name files with language</source>
         <translation>Datei&amp;namen mit Sprache</translation>
     </message>
+    <message>
+        <source>Clear &amp;List</source>
+        <translation>Liste &amp;leeren</translation>
+    </message>
+    <message>
+        <source>Remove every file from the list (Ctrl+Shift+Delete)</source>
+        <translation>Alle Dateien von der Liste nehmen (Strg+Umschalt+Entf)</translation>
+    </message>
 </context>
 <context>
     <name>ProgressWindow</name>

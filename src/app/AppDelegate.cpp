@@ -83,6 +83,7 @@ void AppDelegate::setUpInterface()
     connect(mainUi_->openMenuAction, &QAction::triggered, this, &AppDelegate::openMenuBTNClicked);
     connect(mainUi_->openToolBarAction, &QAction::triggered, this, &AppDelegate::openToolBarBTNClicked);
     connect(mainUi_->removeAction, &QAction::triggered, this, &AppDelegate::removeItemsACTION);
+    connect(mainUi_->clearListAction, &QAction::triggered, this, &AppDelegate::clearList);
     connect(mainUi_->saveButton, &QPushButton::clicked, this, &AppDelegate::saveBTNClicked);
     connect(mainUi_->saveToolBarAction, &QAction::triggered, this, &AppDelegate::saveBTNClicked);
     connect(mainUi_->saveMenuAction, &QAction::triggered, this, &AppDelegate::saveMenuBTNClicked);
@@ -356,6 +357,14 @@ void AppDelegate::removeSelectedRows()
     const QModelIndexList selected = fileListView()->selectionModel()->selectedRows();
     for (const QModelIndex &index : selected)
         rows.append(index.row());
+    fileList_->removeRowsAt(rows);
+}
+
+void AppDelegate::clearList()
+{
+    QList<int> rows;
+    for (int row = 0; row < fileList_->rowCount(); ++row)
+        rows.append(row);
     fileList_->removeRowsAt(rows);
 }
 

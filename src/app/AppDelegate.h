@@ -126,6 +126,8 @@ public:
     void setProgressValue(double percent); // 0 to 100
 
     void removeSelectedRows();
+    // Takes every row off the list (the files themselves are never touched).
+    void clearList();
 
     // The save flow, all on the UI thread. askForOutputFolder opens the save panel
     // (nothing while an intake or a run is going, or the panel is already up);
