@@ -130,24 +130,12 @@
         <translation>Tonspuren:</translation>
     </message>
     <message>
-        <source>Copy as they are</source>
-        <translation>Unverändert kopieren</translation>
-    </message>
-    <message>
         <source>Each track is copied without re-encoding, in a file whose extension follows its codec</source>
         <translation>Jede Spur wird ohne Neukodierung kopiert, in eine Datei, deren Endung zu ihrem Codec passt</translation>
     </message>
     <message>
-        <source>Convert to MP3</source>
-        <translation>In MP3 umwandeln</translation>
-    </message>
-    <message>
         <source>Each track is encoded to MP3</source>
         <translation>Jede Spur wird als MP3 kodiert</translation>
-    </message>
-    <message>
-        <source>Name files with language</source>
-        <translation>Dateinamen mit Sprache</translation>
     </message>
     <message>
         <source>Output names carry each track&apos;s language, e.g. &quot;Trip 2.jpn.ac3&quot;</source>
@@ -232,6 +220,26 @@
     <message>
         <source>&amp;Quit</source>
         <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Copy as they are</source>
+        <translation>&amp;Unverändert kopieren</translation>
+    </message>
+    <message>
+        <source>Convert to &amp;MP3</source>
+        <translation>In &amp;MP3 umwandeln</translation>
+    </message>
+    <message>
+        <source>&amp;Name files with language</source>
+        <translation>Datei&amp;namen mit Sprache</translation>
+    </message>
+    <message>
+        <source>Clear &amp;List</source>
+        <translation>Liste &amp;leeren</translation>
+    </message>
+    <message>
+        <source>Remove every file from the list (Ctrl+Shift+Delete)</source>
+        <translation>Alle Dateien von der Liste nehmen (Strg+Umschalt+Entf)</translation>
     </message>
 </context>
 <context>
@@ -351,6 +359,14 @@
         <source>Not every file inside the folders was added:</source>
         <translation>Nicht jede Datei in den Ordnern wurde hinzugefügt:</translation>
     </message>
+    <message>
+        <source>Skipped, no track chosen: %1</source>
+        <translation>Übersprungen, keine Spur gewählt: %1</translation>
+    </message>
+    <message>
+        <source>%1 track(s) from %2 file(s) written.</source>
+        <translation>%1 Spur(en) aus %2 Datei(en) geschrieben.</translation>
+    </message>
 </context>
 <context>
     <name>tonvale::AppDelegate</name>
@@ -417,6 +433,38 @@
             <numerusform>%1 — %n Spur</numerusform>
             <numerusform>%1 — %n Spuren</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>untagged</source>
+        <translation>ohne Sprache</translation>
+    </message>
+    <message>
+        <source>Only tracks without a language</source>
+        <translation>Nur Spuren ohne Sprache</translation>
+    </message>
+    <message>
+        <source>Only %1</source>
+        <translation>Nur %1</translation>
+    </message>
+    <message>
+        <source>All languages</source>
+        <translation>Alle Sprachen</translation>
+    </message>
+    <message>
+        <source>Languages</source>
+        <translation>Sprachen</translation>
+    </message>
+    <message>
+        <source>Languages: %1</source>
+        <translation>Sprachen: %1</translation>
+    </message>
+    <message>
+        <source>all but %1</source>
+        <translation>alle außer %1</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
     </message>
 </context>
 <context>

@@ -83,6 +83,7 @@ void AppDelegate::setUpInterface()
     connect(mainUi_->openMenuAction, &QAction::triggered, this, &AppDelegate::openMenuBTNClicked);
     connect(mainUi_->openToolBarAction, &QAction::triggered, this, &AppDelegate::openToolBarBTNClicked);
     connect(mainUi_->removeAction, &QAction::triggered, this, &AppDelegate::removeItemsACTION);
+    connect(mainUi_->clearListAction, &QAction::triggered, this, &AppDelegate::clearList);
     connect(mainUi_->saveButton, &QPushButton::clicked, this, &AppDelegate::saveBTNClicked);
     connect(mainUi_->saveToolBarAction, &QAction::triggered, this, &AppDelegate::saveBTNClicked);
     connect(mainUi_->saveMenuAction, &QAction::triggered, this, &AppDelegate::saveMenuBTNClicked);
@@ -113,6 +114,13 @@ void AppDelegate::setUpInterface()
     connect(&intake_, &IntakeQueue::started, this, &AppDelegate::startIntake);
     connect(&intake_, &IntakeQueue::taken, this, &AppDelegate::takeIntakeRow);
     connect(&intake_, &IntakeQueue::finished, this, &AppDelegate::finishIntake);
+
+    // Save follows what the list would give it: rows come and go, tracks are ticked.
+    connect(fileList_, &QAbstractItemModel::rowsInserted, this, &AppDelegate::updateSaveCommands);
+    connect(fileList_, &QAbstractItemModel::rowsRemoved, this, &AppDelegate::updateSaveCommands);
+    connect(fileList_, &QAbstractItemModel::dataChanged, this, &AppDelegate::updateSaveCommands);
+    connect(fileList_, &QAbstractItemModel::modelReset, this, &AppDelegate::updateSaveCommands);
+    updateSaveCommands();
 }
 
 void AppDelegate::setUpTrackChoice()
@@ -122,12 +130,17 @@ void AppDelegate::setUpTrackChoice()
     mainUi_->languagesButton->setMenu(menu);
     // Built when it opens, so that it counts the rows of that moment.
     connect(menu, &QMenu::aboutToShow, this,
-            [this, menu] { languageFilter_->fillMenu(menu, fileList_->arrangedObjects()); });
+            [this, menu] { languageFilter_->fillMenu(menu, [this] { return fileList_->arrangedObjects(); }); });
     connect(languageFilter_, &LanguageFilter::changed, this, [this](const QString &key, bool shown) {
         fileList_->chooseTracksByLanguage([&key](const QString &tag) { return LanguageFilter::keyOf(tag) == key; },
                                           shown);
         showTracksOfCurrentRow();
+        updateLanguagesButton();
     });
+    // The button says which languages the filter keeps, as rows come and go.
+    connect(fileList_, &QAbstractItemModel::rowsInserted, this, &AppDelegate::updateLanguagesButton);
+    connect(fileList_, &QAbstractItemModel::rowsRemoved, this, &AppDelegate::updateLanguagesButton);
+    updateLanguagesButton();
     mainUi_->languagesAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     connect(mainUi_->languagesAction, &QAction::triggered, mainUi_->languagesButton, &QToolButton::showMenu);
 
@@ -143,6 +156,17 @@ void AppDelegate::setUpTrackChoice()
     mainUi_->nameLanguageCheck->setChecked(Settings::nameFilesWithLanguage.read());
     connect(mainUi_->nameLanguageCheck, &QCheckBox::clicked, this,
             [](bool checked) { Settings::nameFilesWithLanguage.write(checked); });
+}
+
+void AppDelegate::updateLanguagesButton()
+{
+    // Read in place: this follows every row an intake appends.
+    QSet<QString> present;
+    for (int i = 0; i < fileList_->rowCount(); ++i) {
+        for (const QString &tag : fileList_->row(i).audioLanguages)
+            present.insert(LanguageFilter::keyOf(tag));
+    }
+    mainUi_->languagesButton->setText(languageFilter_->buttonText(present));
 }
 
 void AppDelegate::showTracksOfCurrentRow()
@@ -336,6 +360,14 @@ void AppDelegate::removeSelectedRows()
     fileList_->removeRowsAt(rows);
 }
 
+void AppDelegate::clearList()
+{
+    QList<int> rows;
+    for (int row = 0; row < fileList_->rowCount(); ++row)
+        rows.append(row);
+    fileList_->removeRowsAt(rows);
+}
+
 // ---- Sheets and alerts
 
 void AppDelegate::showAnalyzingSheet()
@@ -460,9 +492,14 @@ void AppDelegate::finishIntake(const IntakeQueue::Closing &closing)
 
 // ---- Saving
 
+bool AppDelegate::canSave() const
+{
+    return !intake_.isRunning() && !extractionRunner_.isRunning() && fileList_->anyTrackChosen();
+}
+
 void AppDelegate::updateSaveCommands()
 {
-    const bool available = !intake_.isRunning() && !extractionRunner_.isRunning();
+    const bool available = canSave();
     mainUi_->saveButton->setEnabled(available);
     mainUi_->saveToolBarAction->setEnabled(available);
     mainUi_->saveMenuAction->setEnabled(available);
@@ -470,7 +507,7 @@ void AppDelegate::updateSaveCommands()
 
 void AppDelegate::askForOutputFolder()
 {
-    if (savePanel_ || intake_.isRunning() || extractionRunner_.isRunning())
+    if (savePanel_ || !canSave())
         return;
     auto *panel = new SavePanel(window_.get());
     panel->setAttribute(Qt::WA_DeleteOnClose);
@@ -497,8 +534,12 @@ void AppDelegate::collectExtractionJobs(const QString &outputFolderPath)
     const OutputChoice output = OutputChoice::fromMP3Switch(mp3);
     const Preferences preferences = Preferences::read();
     QList<ExtractionSource> sources;
+    runNotes_ = {};
     for (const FileRow &row : fileList_->arrangedObjects()) {
         sources.append(ExtractionSource::fromRow(row));
+        // A file with audio but no track chosen is left out; the report names it.
+        if (sources.last().audioTrackIDs.isEmpty() && !row.audioTrackIDs.isEmpty())
+            runNotes_.unchosen.append(row.filePath);
         // The tree is kept only while folders are taken, as the Preferences show it.
         if (preferences.takeFilesInsideFolders && preferences.keepFolderTree)
             sources.last().outputSubfolder = row.foundInFolder;
@@ -512,6 +553,7 @@ void AppDelegate::collectExtractionJobs(const QString &outputFolderPath)
     QStringList inputs;
     for (const ExtractionJob &job : jobs)
         inputs.append(job.filePath);
+    runNotes_.files = int(jobs.size());
     extractionRunner_.setJobsAtOnce(
         preferences.jobsAtOnce > 0
             ? preferences.jobsAtOnce
@@ -601,7 +643,8 @@ QList<QUrl> folderEntries(const QString &folder)
 void AppDelegate::showExtractionReport(const ExtractionReport &report)
 {
     const QString folder = report.outputFolder;
-    const std::optional<ReportText> text = ReportText::ofRun(report, FileSystem::linkStatus(folder).entry.has_value());
+    const std::optional<ReportText> text = ReportText::ofRun(report, FileSystem::linkStatus(folder).entry.has_value(),
+                                                             runNotes_);
     if (!text)
         return;
     QMessageBox *alert = showAlert(*text);

@@ -5,6 +5,7 @@
 #include "app/FileListModel.h"
 #include "app/FileManagerReveal.h"
 #include "app/IntakeQueue.h"
+#include "app/ReportText.h"
 #include "extract/ExtractionJob.h"
 #include "extract/ExtractionReport.h"
 #include "extract/ExtractionRunner.h"
@@ -44,7 +45,6 @@ namespace tonvale {
 class DragAndDropFilesInNSImageView;
 class LanguageFilter;
 class PreferencesDialog;
-struct ReportText;
 class TrackPane;
 class DragAndDropFilesInNSScrollView;
 class SavePanel;
@@ -126,6 +126,8 @@ public:
     void setProgressValue(double percent); // 0 to 100
 
     void removeSelectedRows();
+    // Takes every row off the list (the files themselves are never touched).
+    void clearList();
 
     // The save flow, all on the UI thread. askForOutputFolder opens the save panel
     // (nothing while an intake or a run is going, or the panel is already up);
@@ -184,6 +186,7 @@ private:
     void setUpInterface();
     void setUpTrackChoice();
     void showTracksOfCurrentRow();
+    void updateLanguagesButton();
     void addDroppedFiles(const QVariantMap &userInfo);
     void startIntake();
     void takeIntakeRow(qsizetype index, qsizetype count, const FileRow &row);
@@ -194,8 +197,10 @@ private:
     void disposeOfReplaced(ExtractionReport report);
     void askToDeleteReplaced(const ExtractionReport &report);
     void endExtraction(const ExtractionReport &report);
-    // Save is offered only while neither an intake nor a run is going.
+    // Save is offered only while neither an intake nor a run is going, and some listed
+    // file has a chosen track.
     void updateSaveCommands();
+    bool canSave() const;
 
     std::unique_ptr<QMainWindow> window_;
     std::unique_ptr<Ui::MainWindow> mainUi_;
@@ -211,6 +216,8 @@ private:
     QPointer<PreferencesDialog> preferencesWindow_;
     LanguageFilter *languageFilter_ = nullptr;
     FileManagerReveal fileManagerReveal_;
+    // What the run of the moment was given, for its report.
+    ReportText::RunNotes runNotes_;
 
     std::atomic<bool> cancelled_{false};
     bool launched_ = false;

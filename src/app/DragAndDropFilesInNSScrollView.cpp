@@ -3,6 +3,7 @@
 
 #include "app/DroppedPaths.h"
 #include "app/FileListModel.h"
+#include "app/FocusKeys.h"
 
 #include <QDragEnterEvent>
 #include <QHeaderView>
@@ -15,6 +16,8 @@ DragAndDropFilesInNSScrollView::DragAndDropFilesInNSScrollView(QWidget *parent) 
     viewport()->setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DropOnly);
     setDropIndicatorShown(false);
+    // Tab leaves the list for the controls below it.
+    setTabKeyNavigation(false);
 }
 
 void DragAndDropFilesInNSScrollView::showFileList(FileListModel *model)
@@ -49,6 +52,15 @@ void DragAndDropFilesInNSScrollView::dragMoveEvent(QDragMoveEvent *event)
 void DragAndDropFilesInNSScrollView::dropEvent(QDropEvent *event)
 {
     DroppedPaths::takeDrop(event);
+}
+
+void DragAndDropFilesInNSScrollView::keyPressEvent(QKeyEvent *event)
+{
+    if (const std::optional<bool> next = FocusKeys::controlTabDirection(event)) {
+        focusNextPrevChild(*next);
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 } // namespace tonvale

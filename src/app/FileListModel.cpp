@@ -164,4 +164,16 @@ QList<FileRow> FileListModel::arrangedObjects() const
     return result;
 }
 
+bool FileListModel::anyTrackChosen() const
+{
+    return std::any_of(rows_.begin(), rows_.end(), [](const Entry &entry) {
+        const FileRow &row = entry.row;
+        for (qsizetype k = 0; k < row.audioTrackIDs.size(); ++k) {
+            if (row.audioTrackChosen.value(k, true))
+                return true;
+        }
+        return false;
+    });
+}
+
 } // namespace tonvale

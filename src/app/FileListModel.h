@@ -40,6 +40,9 @@ public:
     // Ticks or unticks, in every row, each audio track whose language tag `matches`.
     void chooseTracksByLanguage(const std::function<bool(const QString &languageTag)> &matches, bool chosen);
 
+    // Whether some row has a chosen audio track: whether a save would write anything.
+    bool anyTrackChosen() const;
+
     // The rows in the order shown, which is the order a save reads them in.
     const FileRow &row(int index) const { return rows_.at(std::size_t(index)).row; }
     QList<FileRow> arrangedObjects() const;

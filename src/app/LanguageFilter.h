@@ -1,5 +1,9 @@
-// The languages whose tracks Save extracts, over the whole list: a checkable menu of
-// the languages present (with counts) and "No language", remembered in Settings.
+// The languages whose tracks Save extracts, over the whole list: a menu of the
+// languages present (with counts) and "No language", each a box to tick that stays
+// open while ticking and shows a mixed state where its tracks were ticked by hand,
+// then "Only <language>" for each and "All languages". The languages left out are
+// remembered in Settings and apply to files added later; the button says which
+// languages the filter keeps.
 #pragma once
 
 #include "probe/FileRow.h"
@@ -22,17 +26,30 @@ public:
     explicit LanguageFilter(QObject *parent = nullptr);
 
     bool shows(const QString &languageTag) const { return !hidden_.contains(keyOf(languageTag)); }
-    // Shows or leaves out a language (a key), stores the choice and says so.
+    bool isActive() const { return !hidden_.isEmpty(); }
+    // Shows or leaves out a language (a key), stores the choice and says so; showing
+    // it ticks again the tracks of it that were unticked by hand.
     void setShown(const QString &key, bool shown);
+    // Shows `key` alone of the languages of `rows`, or every language.
+    void showOnly(const QString &key, const QList<FileRow> &rows);
+    void showAll(const QList<FileRow> &rows);
 
-    // Fills `menu` with one checkable entry per language of `rows`' audio tracks, named
-    // readably with the number of tracks, then "No language".
-    void fillMenu(QMenu *menu, const QList<FileRow> &rows);
+    // Fills `menu` with one box per language of `rows`' audio tracks, named readably
+    // with the number of tracks, then "No language", then the commands. `rows` is
+    // asked for again whenever the boxes are brought up to date.
+    void fillMenu(QMenu *menu, const std::function<QList<FileRow>()> &rows);
+
+    // "Languages" while nothing is left out; otherwise the languages present (keys)
+    // that it keeps ("Languages: jpn"), or, while none is present, those it leaves out
+    // ("Languages: all but eng").
+    QString buttonText(const QSet<QString> &present) const;
 
 Q_SIGNALS:
     void changed(const QString &key, bool shown);
 
 private:
+    void store();
+
     QSet<QString> hidden_;
 };
 

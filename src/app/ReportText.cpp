@@ -44,13 +44,25 @@ ReportText cancelledRun(const ExtractionReport &report, const ExtractionReport::
             false};
 }
 
+// The files left out of the run, as a paragraph, if there are any.
+QString unchosenParagraph(const ReportText::RunNotes &notes)
+{
+    if (notes.unchosen.isEmpty())
+        return {};
+    QStringList names;
+    for (const QString &path : notes.unchosen)
+        names.append(shownFileName(path));
+    return ReportText::tr("Skipped, no track chosen: %1").arg(names.join(QStringLiteral(", ")))
+        + QStringLiteral("\n\n");
+}
+
 // The replaced folder's fate, as a paragraph before the closing line, if there is one.
 QString replacedParagraph(const ExtractionReport &report)
 {
     return report.replaced ? ReportText::replacedText(*report.replaced) + QStringLiteral("\n\n") : QString();
 }
 
-ReportText runWithFailures(const ExtractionReport &report)
+ReportText runWithFailures(const ExtractionReport &report, const ReportText::RunNotes &notes)
 {
     QStringList named;
     QStringList details;
@@ -67,7 +79,7 @@ ReportText runWithFailures(const ExtractionReport &report)
                 + FileName::forDisplay(report.outputFolder),
             ReportText::tr("These file(s) could not be converted:\n") + named.join(QLatin1Char('\n'))
                 + QStringLiteral("\n") + ReportText::notWrittenText(leftBehind) + QStringLiteral("\n\n")
-                + replacedParagraph(report) + questions(),
+                + unchosenParagraph(notes) + replacedParagraph(report) + questions(),
             details.join(QStringLiteral("\n\n")), ReportText::Icon::warning, true};
 }
 
@@ -106,7 +118,8 @@ QString ReportText::refusedName(const QString &path, bool nameLostInDecoding)
     return name + tr(" (its name is not valid UTF-8; drop the file on the window instead)");
 }
 
-std::optional<ReportText> ReportText::ofRun(const ExtractionReport &report, bool folderLeftBehind)
+std::optional<ReportText> ReportText::ofRun(const ExtractionReport &report, bool folderLeftBehind,
+                                            const RunNotes &notes)
 {
     // The report, not the cancel flag, decides: a Cancel that came after the last
     // converter had already ended leaves a complete folder, and that deserves its report.
@@ -126,12 +139,18 @@ std::optional<ReportText> ReportText::ofRun(const ExtractionReport &report, bool
                           {},
                           Icon::warning};
     if (!report.failedJobs.isEmpty())
-        return runWithFailures(report);
+        return runWithFailures(report, notes);
     return ReportText{tr("Audio File(s) extracted sucessfully:\n") + FileName::forDisplay(report.outputFolder),
-                      replacedParagraph(report) + questions(),
+                      tr("%1 track(s) from %2 file(s) written.").arg(report.writtenFiles.size()).arg(notes.files)
+                          + QStringLiteral("\n\n") + unchosenParagraph(notes) + replacedParagraph(report) + questions(),
                       {},
                       Icon::information,
                       true};
+}
+
+std::optional<ReportText> ReportText::ofRun(const ExtractionReport &report, bool folderLeftBehind)
+{
+    return ofRun(report, folderLeftBehind, RunNotes{});
 }
 
 QString ReportText::replacedText(const ExtractionReport::Replaced &replaced)

@@ -45,13 +45,24 @@ public:
     // be opened (it was lost in decoding, see OpenPanel), the name says so.
     static QString refusedName(const QString &path, bool nameLostInDecoding);
 
-    // The alert that closes a run. Success: the folder, with "Show in Finder". Some jobs
-    // failed: the count of written files and each failed input with the converter's
-    // last complaint, then that their tracks were not written (naming any incomplete
-    // file that could not be removed), the details per input, and "Show in Finder". A
-    // run that could not start: a warning with the reason. Cancelled: nothing (the
-    // runner removed the folder), unless `folderLeftBehind` and the runner names the
-    // folder among its failures.
+    // What the front end knows of a run beyond its report: how many files it gave the
+    // runner jobs for, and the listed files it left out because none of their tracks
+    // was chosen (their paths, in list order).
+    struct RunNotes {
+        int files = 0;
+        QStringList unchosen{};
+    };
+
+    // The alert that closes a run. Success: the folder, how many tracks of how many
+    // files were written, with "Show in Finder". Some jobs failed: the count of written
+    // files and each failed input with the converter's last complaint, then that their
+    // tracks were not written (naming any incomplete file that could not be removed),
+    // the details per input, and "Show in Finder". Both name the files left out. A run
+    // that could not start: a warning with the reason. Cancelled: nothing (the runner
+    // removed the folder), unless `folderLeftBehind` and the runner names the folder
+    // among its failures.
+    static std::optional<ReportText> ofRun(const ExtractionReport &report, bool folderLeftBehind,
+                                           const RunNotes &notes);
     static std::optional<ReportText> ofRun(const ExtractionReport &report, bool folderLeftBehind);
     // What became of the folder a replacing run found in its place: moved to the Trash,
     // deleted, kept because nothing was written, or kept under its hidden name.

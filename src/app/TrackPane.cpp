@@ -1,6 +1,7 @@
 // Track lines from the row's track infos; the tick is the row's choice.
 #include "app/TrackPane.h"
 
+#include "app/FocusKeys.h"
 #include "probe/FileProbe.h"
 
 #include <QHeaderView>
@@ -58,6 +59,8 @@ TrackPane::TrackPane(QWidget *parent) : QTreeWidget(parent)
     setRootIsDecorated(false);
     setUniformRowHeights(true);
     setAllColumnsShowFocus(true);
+    // Tab leaves the pane for the controls below it; Space ticks the current track.
+    setTabKeyNavigation(false);
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(titleColumn, QHeaderView::Stretch);
     connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int column) {
@@ -110,6 +113,15 @@ void TrackPane::showRow(const FileRow *row)
             setCurrentItem(topLevelItem(std::min(current, topLevelItemCount() - 1)));
     }
     filling_ = false;
+}
+
+void TrackPane::keyPressEvent(QKeyEvent *event)
+{
+    if (const std::optional<bool> next = FocusKeys::controlTabDirection(event)) {
+        focusNextPrevChild(*next);
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
 }
 
 } // namespace tonvale

@@ -26,6 +26,9 @@ Q_SIGNALS:
     // The user ticked or unticked audio track `audioIndex` (0-based among the row's audio tracks).
     void trackChosen(qsizetype audioIndex, bool chosen);
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     bool filling_ = false;
 };

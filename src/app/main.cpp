@@ -1,9 +1,11 @@
 // Tonvale's desktop entry point: the application object, the controller and the loop.
 #include "app/AppDelegate.h"
+#include "app/CommandLine.h"
 #include "app/DragAndDropFilesInNSScrollView.h"
 #include "app/ReopenService.h"
 #include "app/Translations.h"
 #include "tonvale/Version.h"
+#include "tools/FileName.h"
 #include "tools/TerminationSignals.h"
 
 #include <QApplication>
@@ -14,23 +16,38 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <cstring>
+#include <memory>
+#include <optional>
 
 namespace {
 
-bool asksForVersion(int argc, char **argv)
+QStringList argumentsAfterProgram(int argc, char **argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0)
-            return true;
-    }
-    return false;
+    return argc > 1 ? tonvale::FileName::fromBytes(argc - 1, argv + 1) : QStringList();
 }
 
-// For scripts/screenshot.sh only: TONVALE_SCREENSHOT names a PNG to write and
-// TONVALE_SCREENSHOT_FILES the files (separated by ':') to add first. The window is
-// grabbed once their intake has ended, and the application quits.
-void takeScreenshotWhenAsked(tonvale::AppDelegate &delegate)
+// Answered before the application object exists, which needs a display: the
+// version and the usage can be asked for over ssh, in a package check or a script.
+std::optional<int> answerEarly(int argc, char **argv)
+{
+    switch (tonvale::CommandLine::earlyAction(argumentsAfterProgram(argc, argv))) {
+    case tonvale::CommandLine::Action::Help:
+        std::fputs(qPrintable(tonvale::CommandLine::usage()), stdout);
+        return 0;
+    case tonvale::CommandLine::Action::Version:
+        std::printf("tonvale %s\n", tonvale::version);
+        return 0;
+    default:
+        return std::nullopt;
+    }
+}
+
+// For scripts/screenshot.sh and the launch tests only: TONVALE_SCREENSHOT names a PNG
+// to write and TONVALE_SCREENSHOT_FILES files (separated by ':') to add after those of
+// the command line. The window is grabbed once every intake of the launch has ended,
+// the listed files are named on the standard output, one a line, and the application
+// quits. `launchIntakes` is how many intakes the launch has started itself.
+void takeScreenshotWhenAsked(tonvale::AppDelegate &delegate, int launchIntakes)
 {
     const QString output = qEnvironmentVariable("TONVALE_SCREENSHOT");
     if (output.isEmpty())
@@ -40,32 +57,45 @@ void takeScreenshotWhenAsked(tonvale::AppDelegate &delegate)
         = qEnvironmentVariable("TONVALE_SCREENSHOT_FILES").split(QDir::listSeparator(), Qt::SkipEmptyParts);
     for (const QString &path : paths)
         files.append(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    // With nothing else to take in, an empty intake still ends, and the grab follows it.
+    const bool addsFiles = !files.isEmpty() || launchIntakes == 0;
+    auto remaining = std::make_shared<int>(launchIntakes + (addsFiles ? 1 : 0));
 
-    QObject::connect(&delegate, &tonvale::AppDelegate::intakeFinished, &delegate, [&delegate, output] {
+    QObject::connect(&delegate, &tonvale::AppDelegate::intakeFinished, &delegate, [&delegate, output, remaining] {
+        if (--*remaining != 0)
+            return;
         // The first file selected, so that the picture shows its tracks too.
         delegate.fileListView()->selectRow(0);
         // A moment for the list to be laid out and painted with its last row.
         QTimer::singleShot(500, &delegate, [&delegate, output] {
+            for (const tonvale::FileRow &row : delegate.fileListArrayController()->arrangedObjects())
+                std::printf("%s\n", tonvale::FileName::bytes(row.fileName).constData());
+            std::fflush(stdout);
             const bool saved = delegate.window()->grab().save(output, "PNG");
             if (!saved)
                 std::fprintf(stderr, "Could not write the screenshot %s\n", qPrintable(output));
             QCoreApplication::exit(saved ? 0 : 1);
         });
     });
-    delegate.addFiles(files);
+    if (addsFiles)
+        delegate.addFiles(files);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    // Answered before the application object exists, which needs a display: the
-    // version can be asked for over ssh, in a package check or a script.
-    if (asksForVersion(argc, argv)) {
-        std::printf("tonvale %s\n", tonvale::version);
-        return 0;
-    }
+    if (const std::optional<int> status = answerEarly(argc, argv))
+        return *status;
     QApplication app(argc, argv);
+    // What is left once Qt has taken its own options (-platform, -style and the like).
+    const tonvale::CommandLine::Launch launch = tonvale::CommandLine::parse(argumentsAfterProgram(argc, argv),
+                                                                            QDir::currentPath());
+    if (launch.action == tonvale::CommandLine::Action::Refused) {
+        std::fprintf(stderr, "tonvale: %s\n\n%s", qPrintable(launch.problem),
+                     qPrintable(tonvale::CommandLine::usage()));
+        return 2;
+    }
     QCoreApplication::setOrganizationName(QStringLiteral("Tonvale"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("tonvale.org"));
     QCoreApplication::setApplicationName(QStringLiteral("Tonvale"));
@@ -80,13 +110,16 @@ int main(int argc, char **argv)
     const tonvale::TerminationSignals termination;
     tonvale::AppDelegate delegate;
     auto *reopen = new tonvale::ReopenService(delegate);
-    if (reopen->claim() == tonvale::ReopenService::Role::Duplicate)
+    if (reopen->claim(launch.files) == tonvale::ReopenService::Role::Duplicate)
         return 0;
 
     QGuiApplication::setQuitOnLastWindowClosed(delegate.applicationShouldTerminateAfterLastWindowClosed());
     delegate.window()->show();
     delegate.applicationDidFinishLaunching();
-    takeScreenshotWhenAsked(delegate);
+    // The files of the command line, as if dropped on the window.
+    if (!launch.files.isEmpty())
+        delegate.addFiles(launch.files);
+    takeScreenshotWhenAsked(delegate, launch.files.isEmpty() ? 0 : 1);
     // A signal seen while starting up (an event handled before the loop) ends the run here.
     const int status = termination.requested() ? 0 : app.exec();
     delegate.applicationWillTerminate();

@@ -348,6 +348,16 @@ void AppDelegateTest::removeTakesAllSelectedRowsAtOnce()
     remove->trigger();
     QCOMPARE(fileNamesOfRows(), (QStringList{QStringLiteral("audio-only.m4a"), QStringLiteral("tagged.mp4")}));
     QCOMPARE(remove->shortcut(), QKeySequence(QKeySequence::Delete));
+
+    // Clear List takes the rest, selected or not, and Save goes with them.
+    QAction *clear = actionNamed(delegate_.get(), "clearListAction");
+    QCOMPARE(clear->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete));
+    selection->clearSelection();
+    clear->trigger();
+    QCOMPARE(fileNamesOfRows(), QStringList());
+    QVERIFY(!saveButton(*delegate_)->isEnabled());
+    clear->trigger(); // an empty list stays empty
+    QCOMPARE(fileNamesOfRows(), QStringList());
 }
 
 void AppDelegateTest::helpSheetLeavesListAndModeAlone()

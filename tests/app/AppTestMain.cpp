@@ -6,6 +6,8 @@
 #include "FolderIntakeTest.h"
 #include "InterfaceLanguageTest.h"
 #include "IsolationTest.h"
+#include "KeyboardTest.h"
+#include "LaunchTest.h"
 #include "ReportTextTest.h"
 #include "SaveFlowTest.h"
 #include "SettingsTest.h"
@@ -71,6 +73,8 @@ int main(int argc, char **argv)
         testClass<tonvale::FileManagerRevealTest>("FileManagerRevealTest"),
         testClass<tonvale::SaveFlowTest>("SaveFlowTest"),
         testClass<tonvale::TrackChoiceTest>("TrackChoiceTest"),
+        testClass<tonvale::LaunchTest>("LaunchTest"),
+        testClass<tonvale::KeyboardTest>("KeyboardTest"),
         testClass<tonvale::WindowTest>("WindowTest"),
         testClass<tonvale::InterfaceLanguageTest>("InterfaceLanguageTest"),
     };

@@ -11,6 +11,7 @@
 #include "tools/FileName.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLocale>
@@ -19,6 +20,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -54,6 +57,20 @@ void InterfaceLanguageTest::mainWindowSpeaksTheLanguage()
     QCOMPARE(menus.at(0)->text(), expected("&File", "&Datei"));
     QCOMPARE(menus.at(1)->text(), expected("&Edit", "&Bearbeiten"));
     QCOMPARE(menus.at(2)->text(), expected("&Help", "&Hilfe"));
+    // Alt and a letter reach the mode, the naming and the menus, no two by the same letter.
+    QCOMPARE(delegate_->copyModeRadio()->text(), expected("&Copy as they are", "&Unverändert kopieren"));
+    QCOMPARE(delegate_->mp3ModeRadio()->text(), expected("Convert to &MP3", "In &MP3 umwandeln"));
+    QCOMPARE(delegate_->nameLanguageCheck()->text(), expected("&Name files with language", "Datei&namen mit Sprache"));
+    QStringList letters;
+    for (const QAction *menu : menus)
+        letters.append(QKeySequence::mnemonic(menu->text()).toString());
+    const QList<QAbstractButton *> buttons = delegate_->window()->findChildren<QAbstractButton *>();
+    for (const QAbstractButton *button : buttons) {
+        if (const QKeySequence letter = QKeySequence::mnemonic(button->text()); !letter.isEmpty())
+            letters.append(letter.toString());
+    }
+    QVERIFY2(QSet<QString>(letters.begin(), letters.end()).size() == letters.size(),
+             qPrintable(letters.join(QLatin1Char(' '))));
     // Shortcuts are not words: the same keys in every language.
     QCOMPARE(delegate_->window()->findChild<QAction *>(QStringLiteral("saveMenuAction"))->shortcut(),
              QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -140,8 +157,10 @@ void InterfaceLanguageTest::saveFlowSpeaksTheLanguage()
     QCOMPARE(alert->text(),
              expected("Audio File(s) extracted sucessfully:\n", "Audiodatei(en) erfolgreich extrahiert:\n") + folder);
     QCOMPARE(alert->informativeText(),
-             expected("The old folder was moved to the Trash.\n\nQuestions?: support@tonvale.org",
-                      "Der alte Ordner wurde in den Papierkorb verschoben.\n\nFragen?: support@tonvale.org"));
+             expected("1 track(s) from 1 file(s) written.\n\nThe old folder was moved to the Trash.\n\n"
+                      "Questions?: support@tonvale.org",
+                      "1 Spur(en) aus 1 Datei(en) geschrieben.\n\nDer alte Ordner wurde in den Papierkorb "
+                      "verschoben.\n\nFragen?: support@tonvale.org"));
     QCOMPARE(buttonTexts(alert), expected("OK|Show in Finder", "Im Dateimanager zeigen|OK").split(QLatin1Char('|')));
 }
 

@@ -55,8 +55,8 @@ void ReportTextTest::runReport_data()
     QTest::newRow("every job written") << finished(folder, {folder + QStringLiteral("/Trip 1.aac")}, {}) << true << true
                                        << QStringLiteral(
                                               "Audio File(s) extracted sucessfully:\n/media/out/Extracted Audio Files")
-                                       << QStringLiteral("Questions?: support@tonvale.org") << QString() << information
-                                       << true;
+                                       << QStringLiteral("1 track(s) from 1 file(s) written.") + questions << QString()
+                                       << information << true;
 
     QTest::newRow("a failed job named with the converter's last complaint")
         << finished(folder, {folder + QStringLiteral("/Trip 1.aac"), folder + QStringLiteral("/Trip 2.ac3")},
@@ -141,7 +141,8 @@ void ReportTextTest::runReport()
     QFETCH(ExtractionReport, report);
     QFETCH(bool, folderLeftBehind);
     QFETCH(bool, alert);
-    const std::optional<ReportText> text = ReportText::ofRun(report, folderLeftBehind);
+    // Every run of the table gave the runner one file.
+    const std::optional<ReportText> text = ReportText::ofRun(report, folderLeftBehind, {1, {}});
     QCOMPARE(text.has_value(), alert);
     if (!text)
         return;
@@ -150,6 +151,50 @@ void ReportTextTest::runReport()
     QTEST(text->detailedText, "detailedText");
     QTEST(int(text->icon), "icon");
     QTEST(text->offersShowInFinder, "offersShowInFinder");
+}
+
+void ReportTextTest::runReportCountsAndNamesTheFilesLeftOut_data()
+{
+    QTest::addColumn<ExtractionReport>("report");
+    QTest::addColumn<int>("files");
+    QTest::addColumn<QStringList>("unchosen");
+    QTest::addColumn<QString>("informativeText");
+
+    const QStringList three{folder + QStringLiteral("/Trip 1.aac"), folder + QStringLiteral("/Trip 2.ac3"),
+                            folder + QStringLiteral("/Memo 1.mp3")};
+    QTest::newRow("tracks and files counted") << finished(folder, three, {}) << 2 << QStringList()
+                                              << QStringLiteral("3 track(s) from 2 file(s) written.") + questions;
+    ExtractionReport trashed = finished(folder, three, {});
+    trashed.replaced = ExtractionReport::Replaced{QStringLiteral("/media/out/.x.replaced-1"),
+                                                  ExtractionReport::Replaced::Fate::MovedToTrash};
+    QTest::newRow("files left out named, in list order, before the old folder's fate")
+        << trashed << 2
+        << QStringList{QStringLiteral("/media/in/Dub.mp4"), FileName::fromBytes("/media/in/Caf\xe9.mkv")}
+        << QStringLiteral("3 track(s) from 2 file(s) written.\n\nSkipped, no track chosen: Dub.mp4, Caf\uFFFD.mkv"
+                          "\n\nThe old folder was moved to the Trash.")
+            + questions;
+    QTest::newRow("files left out named beside failures too")
+        << finished(folder, {}, {{QStringLiteral("/media/in/Cut.mkv"), {Kind::Killed}, {}}}) << 1
+        << QStringList{QStringLiteral("/media/in/Dub.mp4")}
+        << QStringLiteral("These file(s) could not be converted:\n"
+                          "Cut.mkv: The converter was stopped by a signal before it finished.\n"
+                          "The tracks of these file(s) were not written.\n\n"
+                          "Skipped, no track chosen: Dub.mp4")
+            + questions;
+}
+
+void ReportTextTest::runReportCountsAndNamesTheFilesLeftOut()
+{
+    QFETCH(ExtractionReport, report);
+    QFETCH(int, files);
+    QFETCH(QStringList, unchosen);
+    const std::optional<ReportText> text = ReportText::ofRun(report, true, {files, unchosen});
+    QVERIFY(text);
+    // The first line stays the same whatever follows it.
+    QVERIFY(text->message.startsWith(report.failedJobs.isEmpty()
+                                         ? QStringLiteral("Audio File(s) extracted sucessfully:\n")
+                                         : QStringLiteral("0 audio file(s) extracted to:\n")));
+    QTEST(text->informativeText, "informativeText");
 }
 
 void ReportTextTest::intakeReport_data()

@@ -11,6 +11,8 @@ class ReportTextTest : public QObject {
 private Q_SLOTS:
     void runReport_data();
     void runReport();
+    void runReportCountsAndNamesTheFilesLeftOut_data();
+    void runReportCountsAndNamesTheFilesLeftOut();
     void intakeReport_data();
     void intakeReport();
     void refusedName_data();

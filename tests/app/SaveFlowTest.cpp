@@ -3,6 +3,7 @@
 #include "SaveFlowTest.h"
 
 #include "app/DroppedPaths.h"
+#include "app/FileListModel.h"
 #include "app/FileManagerReveal.h"
 #include "app/Preferences.h"
 #include "app/SavePanel.h"
@@ -282,7 +283,9 @@ void SaveFlowTest::saveWritesEveryTrackAndReportsTheFolder()
     QVERIFY(alert->isVisible());
     QCOMPARE(alert->windowModality(), Qt::WindowModal);
     QCOMPARE(alert->text(), QStringLiteral("Audio File(s) extracted sucessfully:\n") + folder);
-    QCOMPARE(alert->informativeText(), QStringLiteral("Questions?: support@tonvale.org"));
+    // The file without audio gave no job and is no file left out: it had nothing to choose.
+    QCOMPARE(alert->informativeText(),
+             QStringLiteral("3 track(s) from 2 file(s) written.\n\nQuestions?: support@tonvale.org"));
     QCOMPARE(alert->icon(), QMessageBox::Information);
     QCOMPARE(buttonTexts(alert), (QStringList{QStringLiteral("OK"), QStringLiteral("Show in Finder")}));
 
@@ -388,7 +391,8 @@ void SaveFlowTest::replacedFolderGoesToTheTrashUnderItsOwnName()
     QVERIFY(info.open(QIODevice::ReadOnly));
     QVERIFY(info.readAll().split('\n').contains("Path=" + QUrl::toPercentEncoding(folder, "/")));
     QCOMPARE(delegate_->currentAlert()->informativeText(),
-             QStringLiteral("The old folder was moved to the Trash.\n\nQuestions?: support@tonvale.org"));
+             QStringLiteral("1 track(s) from 1 file(s) written.\n\nThe old folder was moved to the Trash.\n\n"
+                            "Questions?: support@tonvale.org"));
 }
 
 void SaveFlowTest::replaceThatWritesNothingPutsTheOldFolderBack_data()
@@ -469,45 +473,70 @@ void SaveFlowTest::withoutATrashTheUserIsAskedBeforeDeleting()
     if (deleteIt) {
         QCOMPARE(report.replaced->fate, ExtractionReport::Replaced::Fate::Deleted);
         QCOMPARE(setAsideBeside(folder), QStringList());
-        QVERIFY(shown.startsWith(QStringLiteral("The old folder was deleted.")));
+        QCOMPARE(shown,
+                 QStringLiteral("1 track(s) from 1 file(s) written.\n\nThe old folder was deleted.\n\n"
+                                "Questions?: support@tonvale.org"));
     } else {
         QCOMPARE(report.replaced->fate, ExtractionReport::Replaced::Fate::SetAside);
         QCOMPARE(setAsideBeside(folder), setAside);
         QCOMPARE(tree(scratch_->filePath(setAside.first())), old);
-        QVERIFY(shown.startsWith(
-            QStringLiteral("The old folder was kept as \u201c%1\u201d beside the new one.").arg(setAside.first())));
+        QCOMPARE(shown,
+                 QStringLiteral("1 track(s) from 1 file(s) written.\n\nThe old folder was kept as \u201c%1\u201d "
+                                "beside the new one.\n\nQuestions?: support@tonvale.org")
+                     .arg(setAside.first()));
     }
 }
 
-void SaveFlowTest::listWithoutJobsStillCreatesTheFolder_data()
+void SaveFlowTest::saveIsOfferedOnlyWithAChosenTrack_data()
 {
     QTest::addColumn<QStringList>("files");
-    QTest::newRow("empty list") << QStringList();
-    QTest::newRow("only a file without audio") << QStringList{fixture(QStringLiteral("video-no-audio.mp4"))};
+    QTest::addColumn<bool>("untickAll");
+    QTest::newRow("empty list") << QStringList() << false;
+    QTest::newRow("only a file without audio") << QStringList{fixture(QStringLiteral("video-no-audio.mp4"))} << false;
+    QTest::newRow("every track unticked")
+        << QStringList{fixture(QStringLiteral("mkv-h264-aac-ac3-subs.mkv")), fixture(QStringLiteral("audio-only.mp3"))}
+        << true;
 }
 
-void SaveFlowTest::listWithoutJobsStillCreatesTheFolder()
+void SaveFlowTest::saveIsOfferedOnlyWithAChosenTrack()
 {
+    // A save that would write nothing is not offered: no empty folder, no "success".
     QFETCH(QStringList, files);
+    QFETCH(bool, untickAll);
     if (!files.isEmpty())
         QCOMPARE(intake(files), QStringList());
-    const QString folder = chooseFolder(QStringLiteral("Nothing Here"));
-    QVERIFY(!folder.isEmpty());
-    const auto report = waitForRun();
-    QVERIFY(report);
-    QVERIFY(report->succeeded());
-    QVERIFY(QFileInfo(folder).isDir());
-    QCOMPARE(entries(folder), QStringList());
-    QVERIFY(!delegate_->progressWindow()->isVisible());
+    FileListModel *list = delegate_->fileListArrayController();
+    if (untickAll)
+        list->chooseTracksByLanguage([](const QString &) { return true; }, false);
+    QAction *menu = actionNamed(*delegate_, "saveMenuAction");
+    QAction *toolBar = actionNamed(*delegate_, "saveToolBarAction");
+    QVERIFY(!saveButton(*delegate_)->isEnabled());
+    QVERIFY(!menu->isEnabled());
+    QVERIFY(!toolBar->isEnabled());
+    delegate_->saveMenuBTNClicked(); // a shortcut that got through anyway does nothing
+    QVERIFY(!delegate_->savePanel());
+    QVERIFY(!delegate_->isExtractionRunning());
+    if (!untickAll)
+        return;
 
+    // One track ticked again: Save comes back, and the file still left out is named.
+    list->chooseAudioTrack(0, 1, true);
+    QVERIFY(saveButton(*delegate_)->isEnabled() && menu->isEnabled() && toolBar->isEnabled());
+    const QString folder = chooseFolder(QStringLiteral("One Track"));
+    const auto report = waitForRun();
+    QVERIFY(report && report->succeeded());
+    QCOMPARE(entries(folder), QStringList{QStringLiteral("mkv-h264-aac-ac3-subs 2.ac3")});
     QMessageBox *alert = delegate_->currentAlert();
     QVERIFY(alert);
     QCOMPARE(alert->text(), QStringLiteral("Audio File(s) extracted sucessfully:\n") + folder);
-    // With nothing to select, the file manager shows the folder itself.
-    buttonWithText(alert, QStringLiteral("Show in Finder"))->click();
-    QTRY_COMPARE_WITH_TIMEOUT(fileManager_->calls().size(), 1, eventWaitMs);
-    QCOMPARE(fileManager_->calls().first().method, QStringLiteral("ShowFolders"));
-    QCOMPARE(fileManager_->calls().first().uris, QStringList{QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded)});
+    QCOMPARE(alert->informativeText(),
+             QStringLiteral("1 track(s) from 1 file(s) written.\n\n"
+                            "Skipped, no track chosen: audio-only.mp3\n\n"
+                            "Questions?: support@tonvale.org"));
+    // Unticking the last chosen track takes Save away again.
+    alert->close();
+    list->chooseAudioTrack(0, 1, false);
+    QVERIFY(!saveButton(*delegate_)->isEnabled());
 }
 
 void SaveFlowTest::cancelDuringTheSecondOfThreeJobsRemovesTheFolderQuietly()
@@ -711,7 +740,8 @@ void SaveFlowTest::saveIsUnavailableDuringIntakeAndRun()
     QCOMPARE(menu->shortcut(), QKeySequence(QKeySequence::Save));
     const auto available = [&] { return button->isEnabled() && menu->isEnabled() && toolBar->isEnabled(); };
     const auto unavailable = [&] { return !button->isEnabled() && !menu->isEnabled() && !toolBar->isEnabled(); };
-    QVERIFY(available());
+    // Nothing listed yet, so nothing to save.
+    QVERIFY(unavailable());
 
     QSignalSpy intakeDone(delegate_.get(), &AppDelegate::intakeFinished);
     delegate_->addFiles({QUrl::fromLocalFile(fixture(QStringLiteral("audio-only.m4a")))});

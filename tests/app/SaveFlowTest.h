@@ -33,8 +33,8 @@ private Q_SLOTS:
     void replaceThatWritesNothingPutsTheOldFolderBack();
     void withoutATrashTheUserIsAskedBeforeDeleting_data();
     void withoutATrashTheUserIsAskedBeforeDeleting();
-    void listWithoutJobsStillCreatesTheFolder_data();
-    void listWithoutJobsStillCreatesTheFolder();
+    void saveIsOfferedOnlyWithAChosenTrack_data();
+    void saveIsOfferedOnlyWithAChosenTrack();
     void cancelDuringTheSecondOfThreeJobsRemovesTheFolderQuietly();
     void cancelBeforeTheFirstJobLeavesNoFolder();
     void closingTheApplicationMidRunStopsTheConverter();

@@ -21,6 +21,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWidgetAction>
+
+#include <functional>
 
 namespace tonvale {
 
@@ -39,26 +42,67 @@ QString summaryOf(const AppDelegate &delegate, int row)
     return model->data(model->index(row, FileListModel::audioColumn), Qt::DisplayRole).toString();
 }
 
-// The menu's entries as shown, with their ticks ("+" ticked, "-" not).
+// The menu's language boxes as shown, with their ticks ("+" ticked, "-" not, "~" some
+// of its tracks ticked), and its commands.
 QStringList entriesOf(const QMenu *menu)
 {
     QStringList entries;
     const QList<QAction *> actions = menu->actions();
     for (const QAction *action : actions) {
-        if (!action->isSeparator())
-            entries << (action->isChecked() ? QStringLiteral("+ ") : QStringLiteral("- ")) + action->text();
+        const auto *box = qobject_cast<const QCheckBox *>(
+            qobject_cast<const QWidgetAction *>(action) ? static_cast<const QWidgetAction *>(action)->defaultWidget()
+                                                        : nullptr);
+        if (box) {
+            const Qt::CheckState state = box->checkState();
+            entries << (state == Qt::Checked         ? QStringLiteral("+ ")
+                            : state == Qt::Unchecked ? QStringLiteral("- ")
+                                                     : QStringLiteral("~ "))
+                    + box->text();
+        }
     }
     return entries;
 }
 
-QAction *entryFor(const QMenu *menu, const QString &key)
+QStringList commandsOf(const QMenu *menu)
+{
+    QStringList commands;
+    const QList<QAction *> actions = menu->actions();
+    for (const QAction *action : actions) {
+        if (!action->isSeparator() && !qobject_cast<const QWidgetAction *>(action))
+            commands << action->text();
+    }
+    return commands;
+}
+
+QCheckBox *entryFor(const QMenu *menu, const QString &key)
 {
     const QList<QAction *> actions = menu->actions();
     for (QAction *action : actions) {
         if (action->data().toString() == key)
+            return qobject_cast<QCheckBox *>(static_cast<QWidgetAction *>(action)->defaultWidget());
+    }
+    return nullptr;
+}
+
+QAction *commandFor(const QMenu *menu, const QString &data)
+{
+    const QList<QAction *> actions = menu->actions();
+    for (QAction *action : actions) {
+        if (action->data().toString() == data)
             return action;
     }
     return nullptr;
+}
+
+// Opens the menu as the button does and runs `whileOpen` in it, then closes it.
+void withMenuOpen(QToolButton *button, const std::function<void(QMenu *)> &whileOpen)
+{
+    QMenu *menu = button->menu();
+    QTimer::singleShot(0, button, [menu, whileOpen] {
+        whileOpen(menu);
+        menu->close();
+    });
+    button->showMenu();
 }
 
 } // namespace
@@ -177,11 +221,11 @@ void TrackChoiceTest::languageFilterUnticksItsTracksInEveryRowAndIsRemembered()
                      QStringLiteral("+ No language — 2 track(s)")}));
 
     // Unticking Japanese unticks its tracks in every row.
-    entryFor(menu, QStringLiteral("jpn"))->setChecked(false);
+    entryFor(menu, QStringLiteral("jpn"))->click();
     QCOMPARE(summaryOf(*delegate_, 0), QStringLiteral("4 of 5 - aac(mono), mp2(mono), aac(mono), aac(mono)"));
     QCOMPARE(summaryOf(*delegate_, 1), QStringLiteral("0 of 1"));
     QCOMPARE(summaryOf(*delegate_, 2), QStringLiteral("1 - ac3(mono)"));
-    entryFor(menu, QStringLiteral("und"))->setChecked(false);
+    entryFor(menu, QStringLiteral("und"))->click();
     QCOMPARE(summaryOf(*delegate_, 2), QStringLiteral("0 of 1"));
     QCOMPARE(Settings::hiddenLanguages.read(), (QStringList{QStringLiteral("jpn"), QStringLiteral("und")}));
 
@@ -216,6 +260,64 @@ void TrackChoiceTest::namesCarryTheLanguageWhenAsked()
                           QStringLiteral("Film 5.en-us.aac")}));
     check->click();
     QCOMPARE(save(QStringLiteral("Plain")).first(), QStringLiteral("Film 1.aac"));
+}
+
+void TrackChoiceTest::languageFilterShowsOnTheButtonAndOffersOnlyAndAll()
+{
+    QCOMPARE(intake({dubs("dubs-a/Film.mkv"), dubs("dubs-b/Film.mkv"), dubs("ac3.mkv")}), QStringList());
+    QToolButton *button = delegate_->languagesButton();
+    QCOMPARE(button->text(), QStringLiteral("Languages"));
+
+    // A click on a box leaves the menu open for the next one; the button says what is kept.
+    bool stayedOpen = false;
+    withMenuOpen(button, [&](QMenu *menu) {
+        QTest::mouseClick(entryFor(menu, QStringLiteral("jpn")), Qt::LeftButton);
+        QTest::mouseClick(entryFor(menu, QStringLiteral("fre")), Qt::LeftButton);
+        stayedOpen = menu->isVisible();
+    });
+    QVERIFY(stayedOpen);
+    QCOMPARE(button->text(), QStringLiteral("Languages: en-us, eng, untagged"));
+    QCOMPARE(summaryOf(*delegate_, 0), QStringLiteral("3 of 5 - aac(mono), aac(mono), aac(mono)"));
+
+    // A track ticked by hand shows as a mixed box; a click on it ticks the language whole.
+    QMenu *menu = button->menu();
+    delegate_->fileListArrayController()->chooseAudioTrack(0, 1, true);
+    withMenuOpen(button, [](QMenu *) {});
+    QCOMPARE(
+        entriesOf(menu),
+        (QStringList{QStringLiteral("+ English (en-US) — 1 track(s)"), QStringLiteral("+ English (eng) — 1 track(s)"),
+                     QStringLiteral("- French (FRE) — 1 track(s)"), QStringLiteral("~ Japanese (jpn) — 2 track(s)"),
+                     QStringLiteral("+ No language — 2 track(s)")}));
+    QCOMPARE(commandsOf(menu),
+             (QStringList{QStringLiteral("Only English (en-US)"), QStringLiteral("Only English (eng)"),
+                          QStringLiteral("Only French (FRE)"), QStringLiteral("Only Japanese (jpn)"),
+                          QStringLiteral("Only tracks without a language"), QStringLiteral("All languages")}));
+    entryFor(menu, QStringLiteral("jpn"))->click();
+    QCOMPARE(entryFor(menu, QStringLiteral("jpn"))->checkState(), Qt::Checked);
+    QCOMPARE(summaryOf(*delegate_, 1), QStringLiteral("1 - aac(mono)"));
+    QCOMPARE(button->text(), QStringLiteral("Languages: en-us, eng, jpn, …"));
+
+    // Only one language: every other track unticked, in every row.
+    commandFor(menu, QStringLiteral("only:jpn"))->trigger();
+    QCOMPARE(summaryOf(*delegate_, 0), QStringLiteral("1 of 5 - ac3(mono)"));
+    QCOMPARE(summaryOf(*delegate_, 2), QStringLiteral("0 of 1"));
+    QCOMPARE(button->text(), QStringLiteral("Languages: jpn"));
+
+    // The next launch starts with the filter, and says so before any file is listed.
+    delegate_ = std::make_unique<AppDelegate>();
+    delegate_->applicationDidFinishLaunching();
+    button = delegate_->languagesButton();
+    QCOMPARE(button->text(), QStringLiteral("Languages: all but en-us, eng, fre, …"));
+    QCOMPARE(intake({dubs("dubs-a/Film.mkv")}), QStringList());
+    QCOMPARE(button->text(), QStringLiteral("Languages: jpn"));
+
+    // All languages: the filter is off and every track ticked again, hand-unticked ones too.
+    delegate_->fileListArrayController()->chooseAudioTrack(0, 1, false);
+    withMenuOpen(button, [](QMenu *) {});
+    commandFor(button->menu(), QStringLiteral("all"))->trigger();
+    QCOMPARE(summaryOf(*delegate_, 0), QStringLiteral("5 - aac(mono), ac3(mono), mp2(mono), aac(mono), aac(mono)"));
+    QCOMPARE(button->text(), QStringLiteral("Languages"));
+    QCOMPARE(Settings::hiddenLanguages.read(), QStringList());
 }
 
 } // namespace tonvale

@@ -14,6 +14,7 @@ private Q_SLOTS:
     void paneShowsEveryAudioTrackOfTheSelectedRow();
     void untickedTrackIsLeftOutOfTheSummaryAndTheSave();
     void languageFilterUnticksItsTracksInEveryRowAndIsRemembered();
+    void languageFilterShowsOnTheButtonAndOffersOnlyAndAll();
     void namesCarryTheLanguageWhenAsked();
 
 private:
