@@ -216,16 +216,19 @@ TEST_P(FormatMatrix, EverySourceTrackInTheFormat)
                   format.name == std::string_view("mp3") ? std::min(track.channels, 2) : track.channels);
         EXPECT_EQ(output.sampleRate, expectedRate(format, track));
         EXPECT_LT(std::abs(output.duration - 1.0), 0.1) << output.duration;
-        if (format.name == std::string_view("flac"))
+        if (format.name == std::string_view("flac")) {
             EXPECT_EQ(output.bitsPerRawSample, track.depth > 16 ? 24 : 16);
+        }
 
         const QString map = QStringLiteral("0:a:%1").arg(k - 1);
-        if (codec == QLatin1StringView(track.codec))
+        if (codec == QLatin1StringView(track.codec)) {
             EXPECT_EQ(packets(path, QStringLiteral("0:a:0")), packets(source, map))
                 << "the packets are not the source's";
-        if (format.lossless && track.depth > 0)
+        }
+        if (format.lossless && track.depth > 0) {
             EXPECT_EQ(samples(path, QStringLiteral("0:a:0")), samples(source, map))
                 << "the samples are not the source's";
+        }
         expectTags(format, output, k);
     }
 }

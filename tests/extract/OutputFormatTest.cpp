@@ -45,8 +45,9 @@ TEST(OutputFormat, QualitiesEachFormatTakes)
         const OutputFormat &format = OutputFormat::of(c.format);
         const std::optional<OutputQuality> quality = format.readQuality(QString::fromUtf8(c.text));
         EXPECT_EQ(quality.has_value(), c.arguments.has_value()) << format.name << " " << c.text;
-        if (quality && c.arguments)
+        if (quality && c.arguments) {
             EXPECT_EQ(format.qualityArguments(quality, 2), *c.arguments) << format.name << " " << c.text;
+        }
     }
     // Every name leads back to its row, in the order front ends list them.
     EXPECT_EQ(OutputFormat::names(), QStringLiteral("copy, mka, mp3, aac, opus, flac, wav"));
@@ -122,10 +123,21 @@ TEST(TrackConversion, CopyOrEncodeLayoutsDepthsAndRates)
     }
 }
 
+namespace {
+
+AudioDetails titled(const QString &title)
+{
+    AudioDetails details;
+    details.title = title;
+    return details;
+}
+
+} // namespace
+
 TEST(TrackConversion, TagsOfEachOutput)
 {
     const QList<OutputTrack> tracks{
-        {QStringLiteral("1"), QStringLiteral("ac3"), 2, QStringLiteral("jpn"), AudioDetails{QStringLiteral("Dub")}},
+        {QStringLiteral("1"), QStringLiteral("ac3"), 2, QStringLiteral("jpn"), titled(QStringLiteral("Dub"))},
         {QStringLiteral("2"), QStringLiteral("aac"), 4, QStringLiteral("und"), {}},
     };
     const TrackLayout tagged{OutputChoice{Id::Matroska, std::nullopt, true}, false, false};
