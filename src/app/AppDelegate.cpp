@@ -4,6 +4,7 @@
 
 #include "app/DragAndDropFilesInNSImageView.h"
 #include "app/DragAndDropFilesInNSScrollView.h"
+#include "app/FormatMenus.h"
 #include "app/LanguageFilter.h"
 #include "app/NotificationCenter.h"
 #include "app/OpenPanel.h"
@@ -25,6 +26,7 @@
 #include "ui_ProgressWindow.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -73,7 +75,11 @@ void AppDelegate::setUpInterface()
 
     window_->setWindowIcon(appIcon());
 
-    (Settings::forceMP3.read() ? mainUi_->mp3ModeRadio : mainUi_->copyModeRadio)->setChecked(true);
+    // The mode, the format and its quality live only in the settings; the row shows
+    // them and writes each choice the user makes.
+    new FormatMenus({mainUi_->copyModeRadio, mainUi_->convertModeRadio, mainUi_->formatMenu, mainUi_->qualityMenu,
+                     mainUi_->tagFilesCheck},
+                    this);
     progressUi_->progressCancel->hide();
 
     connect(mainUi_->openMenuAction, &QAction::triggered, this, &AppDelegate::openMenuBTNClicked);
@@ -90,9 +96,6 @@ void AppDelegate::setUpInterface()
         preferencesKeys.isEmpty() ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Comma)} : preferencesKeys);
     connect(mainUi_->quitAction, &QAction::triggered, window_.get(), &QMainWindow::close);
     connect(mainUi_->modeButtonGroup, &QButtonGroup::buttonClicked, this, &AppDelegate::modeRBTNGClicked);
-    // The mode lives only in the setting; the buttons write it when the user picks one.
-    connect(mainUi_->modeButtonGroup, &QButtonGroup::buttonClicked, this,
-            [this](QAbstractButton *button) { Settings::forceMP3.write(button == mainUi_->mp3ModeRadio); });
     setUpTrackChoice();
     connect(progressUi_->progressCancel, &QPushButton::clicked, this,
             &AppDelegate::cancelBTNInsideProgressWindowClicked);
@@ -200,9 +203,21 @@ QRadioButton *AppDelegate::copyModeRadio() const
 {
     return mainUi_->copyModeRadio;
 }
-QRadioButton *AppDelegate::mp3ModeRadio() const
+QRadioButton *AppDelegate::convertModeRadio() const
 {
-    return mainUi_->mp3ModeRadio;
+    return mainUi_->convertModeRadio;
+}
+QComboBox *AppDelegate::formatMenu() const
+{
+    return mainUi_->formatMenu;
+}
+QComboBox *AppDelegate::qualityMenu() const
+{
+    return mainUi_->qualityMenu;
+}
+QCheckBox *AppDelegate::tagFilesCheck() const
+{
+    return mainUi_->tagFilesCheck;
 }
 QFileDialog *AppDelegate::openPanel() const
 {
@@ -489,7 +504,7 @@ void AppDelegate::prepareOutputFolder(int panelResult, const QString &outputFold
 void AppDelegate::collectExtractionJobs(const QString &outputFolderPath)
 {
     const bool mp3 = Settings::forceMP3.read();
-    const OutputChoice output = OutputChoice::fromMP3Switch(mp3);
+    const OutputChoice output = FormatMenus::stored();
     const Preferences preferences = Preferences::read();
     const QList<ExtractionJob> jobs = ExtractionJob::collect(
         fileList_->arrangedObjects(), outputFolderPath,
@@ -498,8 +513,14 @@ void AppDelegate::collectExtractionJobs(const QString &outputFolderPath)
     for (qsizetype i = 0; i < jobs.size(); ++i)
         writeDiagnosticLine(mp3 ? QStringLiteral("true") : QStringLiteral("false"));
     QStringList inputs;
-    for (const ExtractionJob &job : jobs)
+    lossyToLossy_ = 0;
+    for (const ExtractionJob &job : jobs) {
         inputs.append(job.filePath);
+        lossyToLossy_ += job.lossyToLossy;
+    }
+    // The alerts of the two specified modes stay as they are.
+    if (output.format == OutputFormat::Id::Copy || output.format == OutputFormat::Id::MP3)
+        lossyToLossy_ = 0;
     extractionRunner_.setJobsAtOnce(
         preferences.jobsAtOnce > 0
             ? preferences.jobsAtOnce
@@ -543,7 +564,8 @@ QList<QUrl> folderEntries(const QString &folder)
 void AppDelegate::showExtractionReport(const ExtractionReport &report)
 {
     const QString folder = report.outputFolder;
-    const std::optional<ReportText> text = ReportText::ofRun(report, FileSystem::linkStatus(folder).entry.has_value());
+    const std::optional<ReportText> text = ReportText::ofRun(report, FileSystem::linkStatus(folder).entry.has_value(),
+                                                             lossyToLossy_);
     if (!text)
         return;
     QMessageBox *alert = showAlert(*text);

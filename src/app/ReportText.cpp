@@ -75,7 +75,13 @@ QString ReportText::refusedName(const QString &path, bool nameLostInDecoding)
     return name + tr(" (its name is not valid UTF-8; drop the file on the window instead)");
 }
 
-std::optional<ReportText> ReportText::ofRun(const ExtractionReport &report, bool folderLeftBehind)
+QString ReportText::lossyToLossyText(int tracks)
+{
+    return tr("%n track(s) were encoded from one lossy format to another, which loses some sound each time.", "",
+              tracks);
+}
+
+std::optional<ReportText> ReportText::ofRun(const ExtractionReport &report, bool folderLeftBehind, int lossyToLossy)
 {
     // The report, not the cancel flag, decides: a Cancel that came after the last
     // converter had already ended leaves a complete folder, and that deserves its report.
@@ -94,13 +100,16 @@ std::optional<ReportText> ReportText::ofRun(const ExtractionReport &report, bool
                           FailureText::of(*report.setupError) + QStringLiteral("\n\n") + questions(),
                           {},
                           Icon::warning};
-    if (!report.failedJobs.isEmpty())
-        return runWithFailures(report);
-    return ReportText{tr("Audio File(s) extracted sucessfully:\n") + FileName::forDisplay(report.outputFolder),
-                      questions(),
-                      {},
-                      Icon::information,
-                      true};
+    ReportText text = report.failedJobs.isEmpty()
+        ? ReportText{tr("Audio File(s) extracted sucessfully:\n") + FileName::forDisplay(report.outputFolder),
+                     questions(),
+                     {},
+                     Icon::information,
+                     true}
+        : runWithFailures(report);
+    if (lossyToLossy > 0 && !report.writtenFiles.isEmpty())
+        text.informativeText = lossyToLossyText(lossyToLossy) + QStringLiteral("\n\n") + text.informativeText;
+    return text;
 }
 
 QString ReportText::notWrittenText(const QStringList &leftBehind)

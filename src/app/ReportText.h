@@ -41,7 +41,11 @@ public:
     // run that could not start: a warning with the reason. Cancelled: nothing (the
     // runner removed the folder), unless `folderLeftBehind` and the runner names the
     // folder among its failures.
-    static std::optional<ReportText> ofRun(const ExtractionReport &report, bool folderLeftBehind);
+    // `lossyToLossy`: the run's tracks encoded from one lossy codec to another, which
+    // a run that wrote files says before the rest (0: nothing is said).
+    static std::optional<ReportText> ofRun(const ExtractionReport &report, bool folderLeftBehind, int lossyToLossy = 0);
+    // That sentence.
+    static QString lossyToLossyText(int tracks);
     // Below the failed files: nothing of them is in the folder, or which incomplete
     // files could not be removed from it.
     static QString notWrittenText(const QStringList &leftBehind);
