@@ -91,11 +91,15 @@
         <translation>Tonvale-Hilfe</translation>
     </message>
     <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
         <source>&lt;h3&gt;Tonvale&lt;/h3&gt;
 &lt;p&gt;Tonvale takes the audio tracks out of video and other media files.&lt;/p&gt;
 &lt;ol&gt;
 &lt;li&gt;&lt;b&gt;Add files&lt;/b&gt;: choose &lt;i&gt;Open&lt;/i&gt; (Ctrl+O), or drag files from the file manager onto the picture at the top or onto the list. Folders are searched only while &lt;i&gt;Take the files inside folders&lt;/i&gt; is on in the Preferences. Files that cannot be used are named once all files have been examined.&lt;/li&gt;
-&lt;li&gt;&lt;b&gt;Choose the mode&lt;/b&gt;: &lt;i&gt;Copy as they are&lt;/i&gt; writes every audio track without re-encoding, in a file whose extension follows its codec; &lt;i&gt;Convert to MP3&lt;/i&gt; encodes every track to MP3.&lt;/li&gt;
+&lt;li&gt;&lt;b&gt;Choose the mode&lt;/b&gt;: &lt;i&gt;Copy as they are&lt;/i&gt; writes every audio track without re-encoding, in a file whose extension follows its codec; &lt;i&gt;Convert to&lt;/i&gt; writes every track in the format chosen beside it (Matroska audio, MP3, AAC, Opus, FLAC or WAV), at the quality chosen next to that, and copies a track that is in that format already. &lt;i&gt;Tag the files&lt;/i&gt; gives each file its title, language, track number and album.&lt;/li&gt;
 &lt;li&gt;&lt;b&gt;Save&lt;/b&gt; (Ctrl+S): choose a place and a folder name. Each audio track becomes a file of its own, named after the input file and the track&apos;s position, for example &lt;i&gt;Trip 1.aac&lt;/i&gt; and &lt;i&gt;Trip 2.ac3&lt;/i&gt; for &lt;i&gt;Trip.mkv&lt;/i&gt;. Cancel stops the run and removes the folder.&lt;/li&gt;
 &lt;/ol&gt;
 &lt;p&gt;&lt;i&gt;Remove&lt;/i&gt; (Delete) takes the selected files off the list; the files themselves are never changed.&lt;/p&gt;
@@ -104,15 +108,11 @@
 &lt;p&gt;Tonvale holt die Tonspuren aus Videos und anderen Mediendateien.&lt;/p&gt;
 &lt;ol&gt;
 &lt;li&gt;&lt;b&gt;Dateien hinzufügen&lt;/b&gt;: Wählen Sie &lt;i&gt;Öffnen&lt;/i&gt; (Strg+O) oder ziehen Sie Dateien aus der Dateiverwaltung auf das Bild oben oder auf die Liste. Ordner werden nur durchsucht, solange in den Einstellungen &lt;i&gt;Dateien in Ordnern aufnehmen&lt;/i&gt; eingeschaltet ist. Dateien, die sich nicht verwenden lassen, werden genannt, sobald alle Dateien geprüft sind.&lt;/li&gt;
-&lt;li&gt;&lt;b&gt;Modus wählen&lt;/b&gt;: &lt;i&gt;Unverändert kopieren&lt;/i&gt; schreibt jede Tonspur ohne Neukodierung in eine Datei, deren Endung sich nach ihrem Codec richtet; &lt;i&gt;In MP3 umwandeln&lt;/i&gt; kodiert jede Spur als MP3.&lt;/li&gt;
+&lt;li&gt;&lt;b&gt;Modus wählen&lt;/b&gt;: &lt;i&gt;Unverändert kopieren&lt;/i&gt; schreibt jede Tonspur ohne Neukodierung in eine Datei, deren Endung sich nach ihrem Codec richtet; &lt;i&gt;Umwandeln in&lt;/i&gt; schreibt jede Spur im daneben gewählten Format (Matroska-Audio, MP3, AAC, Opus, FLAC oder WAV) in der rechts davon gewählten Qualität und kopiert eine Spur, die schon in diesem Format ist. &lt;i&gt;Dateien taggen&lt;/i&gt; gibt jeder Datei ihren Titel, ihre Sprache, ihre Titelnummer und ihr Album.&lt;/li&gt;
 &lt;li&gt;&lt;b&gt;Speichern&lt;/b&gt; (Strg+S): Wählen Sie einen Ort und einen Ordnernamen. Jede Tonspur wird zu einer eigenen Datei, benannt nach der Eingabedatei und der Position der Spur, zum Beispiel &lt;i&gt;Reise 1.aac&lt;/i&gt; und &lt;i&gt;Reise 2.ac3&lt;/i&gt; für &lt;i&gt;Reise.mkv&lt;/i&gt;. &lt;i&gt;Abbrechen&lt;/i&gt; beendet den Vorgang und entfernt den Ordner.&lt;/li&gt;
 &lt;/ol&gt;
 &lt;p&gt;&lt;i&gt;Entfernen&lt;/i&gt; (Entf) nimmt die ausgewählten Dateien von der Liste; die Dateien selbst werden nie verändert.&lt;/p&gt;
 &lt;p&gt;Fragen? : &lt;a href=&quot;mailto:support@tonvale.org&quot;&gt;support@tonvale.org&lt;/a&gt;&lt;/p&gt;</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -132,10 +132,6 @@
     <message>
         <source>Each track is copied without re-encoding, in a file whose extension follows its codec</source>
         <translation>Jede Spur wird ohne Neukodierung kopiert, in eine Datei, deren Endung zu ihrem Codec passt</translation>
-    </message>
-    <message>
-        <source>Each track is encoded to MP3</source>
-        <translation>Jede Spur wird als MP3 kodiert</translation>
     </message>
     <message>
         <source>Output names carry each track&apos;s language, e.g. &quot;Trip 2.jpn.ac3&quot;</source>
@@ -226,10 +222,6 @@
         <translation>&amp;Unverändert kopieren</translation>
     </message>
     <message>
-        <source>Convert to &amp;MP3</source>
-        <translation>In &amp;MP3 umwandeln</translation>
-    </message>
-    <message>
         <source>&amp;Name files with language</source>
         <translation>Datei&amp;namen mit Sprache</translation>
     </message>
@@ -240,6 +232,30 @@
     <message>
         <source>Remove every file from the list (Ctrl+Shift+Delete)</source>
         <translation>Alle Dateien von der Liste nehmen (Strg+Umschalt+Entf)</translation>
+    </message>
+    <message>
+        <source>Con&amp;vert to</source>
+        <translation>Umwandeln &amp;in</translation>
+    </message>
+    <message>
+        <source>Each track is written in the format chosen beside; a track already in that format is copied</source>
+        <translation>Jede Spur wird im daneben gewählten Format geschrieben; eine Spur, die schon in diesem Format ist, wird kopiert</translation>
+    </message>
+    <message>
+        <source>The format the tracks are converted to</source>
+        <translation>Das Format, in das die Spuren umgewandelt werden</translation>
+    </message>
+    <message>
+        <source>The quality of the format chosen</source>
+        <translation>Die Qualität des gewählten Formats</translation>
+    </message>
+    <message>
+        <source>&amp;Tag the files</source>
+        <translation>Dateien &amp;taggen</translation>
+    </message>
+    <message>
+        <source>Each file gets its title, language, track number and album, and no other tag of the source&apos;s</source>
+        <translation>Jede Datei erhält ihren Titel, ihre Sprache, ihre Titelnummer und ihr Album und kein anderes Tag der Quelle</translation>
     </message>
 </context>
 <context>
@@ -367,6 +383,13 @@
         <source>%1 track(s) from %2 file(s) written.</source>
         <translation>%1 Spur(en) aus %2 Datei(en) geschrieben.</translation>
     </message>
+    <message numerus="yes">
+        <source>%n track(s) were encoded from one lossy format to another, which loses some sound each time.</source>
+        <translation>
+            <numerusform>%n Spur wurde von einem verlustbehafteten Format in ein anderes kodiert, was jedes Mal etwas Klang kostet.</numerusform>
+            <numerusform>%n Spuren wurden von einem verlustbehafteten Format in ein anderes kodiert, was jedes Mal etwas Klang kostet.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>tonvale::AppDelegate</name>
@@ -423,6 +446,101 @@
     <message>
         <source>Unknown File Size</source>
         <translation>Unbekannte Dateigröße</translation>
+    </message>
+</context>
+<context>
+    <name>tonvale::FormatMenus</name>
+    <message>
+        <source>Converter default</source>
+        <translation>Vorgabe des Konverters</translation>
+    </message>
+    <message>
+        <source>V0 (best VBR)</source>
+        <translation>V0 (beste VBR)</translation>
+    </message>
+    <message>
+        <source>V2</source>
+        <translation>V2</translation>
+    </message>
+    <message>
+        <source>V5</source>
+        <translation>V5</translation>
+    </message>
+    <message>
+        <source>320 kb/s</source>
+        <translation>320 kbit/s</translation>
+    </message>
+    <message>
+        <source>192 kb/s</source>
+        <translation>192 kbit/s</translation>
+    </message>
+    <message>
+        <source>128 kb/s</source>
+        <translation>128 kbit/s</translation>
+    </message>
+    <message>
+        <source>64 kb/s per channel</source>
+        <translation>64 kbit/s pro Kanal</translation>
+    </message>
+    <message>
+        <source>256 kb/s</source>
+        <translation>256 kbit/s</translation>
+    </message>
+    <message>
+        <source>384 kb/s</source>
+        <translation>384 kbit/s</translation>
+    </message>
+    <message>
+        <source>64 kb/s</source>
+        <translation>64 kbit/s</translation>
+    </message>
+    <message>
+        <source>96 kb/s</source>
+        <translation>96 kbit/s</translation>
+    </message>
+    <message>
+        <source>Level 5 (default)</source>
+        <translation>Stufe 5 (Vorgabe)</translation>
+    </message>
+    <message>
+        <source>Level 0 (fastest)</source>
+        <translation>Stufe 0 (am schnellsten)</translation>
+    </message>
+    <message>
+        <source>Level 8 (smaller)</source>
+        <translation>Stufe 8 (kleiner)</translation>
+    </message>
+    <message>
+        <source>Level 12 (smallest)</source>
+        <translation>Stufe 12 (am kleinsten)</translation>
+    </message>
+    <message>
+        <source>Matroska audio (no re-encoding)</source>
+        <translation>Matroska-Audio (ohne Neukodierung)</translation>
+    </message>
+    <message>
+        <source>MP3</source>
+        <translation>MP3</translation>
+    </message>
+    <message>
+        <source>AAC</source>
+        <translation>AAC</translation>
+    </message>
+    <message>
+        <source>Opus</source>
+        <translation>Opus</translation>
+    </message>
+    <message>
+        <source>FLAC</source>
+        <translation>FLAC</translation>
+    </message>
+    <message>
+        <source>WAV</source>
+        <translation>WAV</translation>
+    </message>
+    <message>
+        <source>No quality to choose</source>
+        <translation>Keine Qualität zu wählen</translation>
     </message>
 </context>
 <context>

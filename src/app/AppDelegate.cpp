@@ -4,6 +4,7 @@
 
 #include "app/DragAndDropFilesInNSImageView.h"
 #include "app/DragAndDropFilesInNSScrollView.h"
+#include "app/FormatMenus.h"
 #include "app/LanguageFilter.h"
 #include "app/NotificationCenter.h"
 #include "app/OpenPanel.h"
@@ -28,6 +29,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -77,7 +79,11 @@ void AppDelegate::setUpInterface()
 
     window_->setWindowIcon(appIcon());
 
-    (Settings::forceMP3.read() ? mainUi_->mp3ModeRadio : mainUi_->copyModeRadio)->setChecked(true);
+    // The mode, the format and its quality live only in the settings; the row shows
+    // them and writes each choice the user makes.
+    new FormatMenus({mainUi_->copyModeRadio, mainUi_->convertModeRadio, mainUi_->formatMenu, mainUi_->qualityMenu,
+                     mainUi_->tagFilesCheck},
+                    this);
     progressUi_->progressCancel->hide();
 
     connect(mainUi_->openMenuAction, &QAction::triggered, this, &AppDelegate::openMenuBTNClicked);
@@ -95,9 +101,6 @@ void AppDelegate::setUpInterface()
         preferencesKeys.isEmpty() ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Comma)} : preferencesKeys);
     connect(mainUi_->quitAction, &QAction::triggered, window_.get(), &QMainWindow::close);
     connect(mainUi_->modeButtonGroup, &QButtonGroup::buttonClicked, this, &AppDelegate::modeRBTNGClicked);
-    // The mode lives only in the setting; the buttons write it when the user picks one.
-    connect(mainUi_->modeButtonGroup, &QButtonGroup::buttonClicked, this,
-            [this](QAbstractButton *button) { Settings::forceMP3.write(button == mainUi_->mp3ModeRadio); });
     setUpTrackChoice();
     connect(progressUi_->progressCancel, &QPushButton::clicked, this,
             &AppDelegate::cancelBTNInsideProgressWindowClicked);
@@ -228,9 +231,21 @@ QRadioButton *AppDelegate::copyModeRadio() const
 {
     return mainUi_->copyModeRadio;
 }
-QRadioButton *AppDelegate::mp3ModeRadio() const
+QRadioButton *AppDelegate::convertModeRadio() const
 {
-    return mainUi_->mp3ModeRadio;
+    return mainUi_->convertModeRadio;
+}
+QComboBox *AppDelegate::formatMenu() const
+{
+    return mainUi_->formatMenu;
+}
+QComboBox *AppDelegate::qualityMenu() const
+{
+    return mainUi_->qualityMenu;
+}
+QCheckBox *AppDelegate::tagFilesCheck() const
+{
+    return mainUi_->tagFilesCheck;
 }
 QFileDialog *AppDelegate::openPanel() const
 {
@@ -531,7 +546,7 @@ void AppDelegate::prepareOutputFolder(int panelResult, const QString &outputFold
 void AppDelegate::collectExtractionJobs(const QString &outputFolderPath)
 {
     const bool mp3 = Settings::forceMP3.read();
-    const OutputChoice output = OutputChoice::fromMP3Switch(mp3);
+    const OutputChoice output = FormatMenus::stored();
     const Preferences preferences = Preferences::read();
     QList<ExtractionSource> sources;
     runNotes_ = {};
@@ -551,9 +566,14 @@ void AppDelegate::collectExtractionJobs(const QString &outputFolderPath)
     for (qsizetype i = 0; i < jobs.size(); ++i)
         writeDiagnosticLine(mp3 ? QStringLiteral("true") : QStringLiteral("false"));
     QStringList inputs;
-    for (const ExtractionJob &job : jobs)
-        inputs.append(job.filePath);
     runNotes_.files = int(jobs.size());
+    for (const ExtractionJob &job : jobs) {
+        inputs.append(job.filePath);
+        runNotes_.lossyToLossy += job.lossyToLossy;
+    }
+    // The alerts of the two specified modes stay as they are.
+    if (output.format == OutputFormat::Id::Copy || output.format == OutputFormat::Id::MP3)
+        runNotes_.lossyToLossy = 0;
     extractionRunner_.setJobsAtOnce(
         preferences.jobsAtOnce > 0
             ? preferences.jobsAtOnce

@@ -25,6 +25,7 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QToolButton;
 class QFileDialog;
 class QLabel;
@@ -83,7 +84,10 @@ public:
     DragAndDropFilesInNSScrollView *fileListView() const;
     DragAndDropFilesInNSImageView *dropImageView() const;
     QRadioButton *copyModeRadio() const;
-    QRadioButton *mp3ModeRadio() const;
+    QRadioButton *convertModeRadio() const;
+    QComboBox *formatMenu() const;
+    QComboBox *qualityMenu() const;
+    QCheckBox *tagFilesCheck() const;
     // The open panel while it is up, the alert while it is up (window-modal, not blocking).
     QFileDialog *openPanel() const;
     QMessageBox *currentAlert() const;

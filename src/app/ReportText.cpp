@@ -118,6 +118,12 @@ QString ReportText::refusedName(const QString &path, bool nameLostInDecoding)
     return name + tr(" (its name is not valid UTF-8; drop the file on the window instead)");
 }
 
+QString ReportText::lossyToLossyText(int tracks)
+{
+    return tr("%n track(s) were encoded from one lossy format to another, which loses some sound each time.", "",
+              tracks);
+}
+
 std::optional<ReportText> ReportText::ofRun(const ExtractionReport &report, bool folderLeftBehind,
                                             const RunNotes &notes)
 {
@@ -138,14 +144,17 @@ std::optional<ReportText> ReportText::ofRun(const ExtractionReport &report, bool
                           FailureText::of(*report.setupError) + QStringLiteral("\n\n") + questions(),
                           {},
                           Icon::warning};
-    if (!report.failedJobs.isEmpty())
-        return runWithFailures(report, notes);
-    return ReportText{tr("Audio File(s) extracted sucessfully:\n") + FileName::forDisplay(report.outputFolder),
-                      tr("%1 track(s) from %2 file(s) written.").arg(report.writtenFiles.size()).arg(notes.files)
-                          + QStringLiteral("\n\n") + unchosenParagraph(notes) + replacedParagraph(report) + questions(),
-                      {},
-                      Icon::information,
-                      true};
+    ReportText text = report.failedJobs.isEmpty()
+        ? ReportText{tr("Audio File(s) extracted sucessfully:\n") + FileName::forDisplay(report.outputFolder),
+                     tr("%1 track(s) from %2 file(s) written.").arg(report.writtenFiles.size()).arg(notes.files)
+                         + QStringLiteral("\n\n") + unchosenParagraph(notes) + replacedParagraph(report) + questions(),
+                     {},
+                     Icon::information,
+                     true}
+        : runWithFailures(report, notes);
+    if (notes.lossyToLossy > 0 && !report.writtenFiles.isEmpty())
+        text.informativeText = lossyToLossyText(notes.lossyToLossy) + QStringLiteral("\n\n") + text.informativeText;
+    return text;
 }
 
 std::optional<ReportText> ReportText::ofRun(const ExtractionReport &report, bool folderLeftBehind)

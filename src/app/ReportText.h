@@ -51,6 +51,9 @@ public:
     struct RunNotes {
         int files = 0;
         QStringList unchosen{};
+        // The run's tracks encoded from one lossy codec to another, which a run that
+        // wrote files says before the rest (0: nothing is said).
+        int lossyToLossy = 0;
     };
 
     // The alert that closes a run. Success: the folder, how many tracks of how many
@@ -70,6 +73,8 @@ public:
     // The question asked when that folder cannot go to the Trash, and its button.
     static ReportText deleteReplacedQuestion(const ExtractionReport &report);
     static QString deleteText();
+    // The sentence about tracks encoded from one lossy codec to another.
+    static QString lossyToLossyText(int tracks);
     // Below the failed files: nothing of them is in the folder, or which incomplete
     // files could not be removed from it.
     static QString notWrittenText(const QStringList &leftBehind);

@@ -1,6 +1,8 @@
 // The application's settings: keys and the values they have when never written.
 #include "app/Settings.h"
 
+#include "extract/OutputFormat.h"
+
 #include <algorithm>
 
 namespace tonvale {
@@ -12,9 +14,20 @@ int automaticBelowZero(int count)
     return std::max(count, 0);
 }
 
+// The formats "Convert to" offers: every one that encodes, and Matroska audio.
+QString offeredFormat(QString name)
+{
+    const OutputFormat *format = OutputFormat::named(name);
+    return format && format->id != OutputFormat::Id::Copy ? name : QStringLiteral("mp3");
+}
+
 } // namespace
 
 const Settings::Entry<bool> Settings::forceMP3{QStringLiteral("ForceMP3"), false};
+const Settings::Entry<bool> Settings::convert{QStringLiteral("Convert"), false};
+const Settings::Entry<QString> Settings::convertFormat{QStringLiteral("ConvertFormat"), QStringLiteral("mp3"),
+                                                       &offeredFormat};
+const Settings::Entry<bool> Settings::tagFiles{QStringLiteral("TagFiles"), false};
 const Settings::Entry<bool> Settings::nameFilesWithLanguage{QStringLiteral("NameFilesWithLanguage"), false};
 const Settings::Entry<int> Settings::jobsAtOnce{QStringLiteral("JobsAtOnce"), 0, &automaticBelowZero};
 const Settings::Entry<bool> Settings::singlePass{QStringLiteral("SinglePass"), false};
@@ -23,5 +36,10 @@ const Settings::Entry<bool> Settings::keepFolderTree{QStringLiteral("KeepFolderT
 const Settings::Entry<QStringList> Settings::hiddenLanguages{QStringLiteral("HiddenLanguages"), {}};
 const Settings::Entry<QByteArray> Settings::mainWindowGeometry{QStringLiteral("MainWindowGeometry"), {}};
 const Settings::Entry<QByteArray> Settings::fileListColumns{QStringLiteral("FileListColumns"), {}};
+
+Settings::Entry<QString> Settings::qualityOf(const QString &formatName)
+{
+    return {QStringLiteral("Quality/") + formatName, QString()};
+}
 
 } // namespace tonvale

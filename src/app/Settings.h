@@ -31,8 +31,18 @@ public:
         void write(const T &value) const { QSettings().setValue(key, QVariant::fromValue(value)); }
     };
 
-    // The mode of the radio buttons: true for MP3, false (or never set) to copy the tracks.
+    // The mode of the radio buttons: true for MP3, false (or never set) to copy the
+    // tracks, and false for the other formats, which keep their choice in the next two.
     static const Entry<bool> forceMP3;
+    // Whether "Convert to" is chosen (for MP3, forceMP3 says it too).
+    static const Entry<bool> convert;
+    // The name of the format in the "Convert to" menu (OutputFormat::name); "mp3" when
+    // never set or not one the menu offers.
+    static const Entry<QString> convertFormat;
+    // The quality chosen for a format (OutputQuality::text); "" for its default.
+    static Entry<QString> qualityOf(const QString &formatName);
+    // Whether the files are tagged (title, language, track number, album).
+    static const Entry<bool> tagFiles;
     // Whether output names carry the track's language (the checkbox).
     static const Entry<bool> nameFilesWithLanguage;
     // Converters at once; 0 (or never set, or below 0) for automatic.

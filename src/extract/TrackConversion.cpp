@@ -68,8 +68,9 @@ QStringList sampleArguments(const OutputFormat &format, const QString &codec, co
     return {};
 }
 
-// A WAV header counts bytes in 32 bits; a longer film (a 24-bit 7.1 track passes 4 GiB
-// in about 100 minutes) switches to the 64-bit form instead of a header that lies.
+// A WAV header counts bytes in 32 bits; a longer film (a 24-bit 7.1 track at 48 kHz
+// passes 4 GiB after about an hour) switches to the 64-bit form instead of a header
+// that lies.
 QStringList containerArguments(const OutputFormat &format)
 {
     if (format.id == Id::WAV)

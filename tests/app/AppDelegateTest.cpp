@@ -363,7 +363,7 @@ void AppDelegateTest::removeTakesAllSelectedRowsAtOnce()
 void AppDelegateTest::helpSheetLeavesListAndModeAlone()
 {
     QCOMPARE(intake({fixture(QStringLiteral("audio-only.mp3"))}), QStringList());
-    delegate_->mp3ModeRadio()->click();
+    delegate_->convertModeRadio()->click();
     QAction *help = actionNamed(delegate_.get(), "helpAction");
     QCOMPARE(help->shortcut(), QKeySequence(Qt::Key_F1));
     help->trigger();
@@ -375,7 +375,7 @@ void AppDelegateTest::helpSheetLeavesListAndModeAlone()
     ok->click();
     QVERIFY(!delegate_->helpWindow()->isVisible());
     QCOMPARE(delegate_->fileListArrayController()->rowCount(), 1);
-    QVERIFY(delegate_->mp3ModeRadio()->isChecked());
+    QVERIFY(delegate_->convertModeRadio()->isChecked());
     QCOMPARE(QSettings().value(QStringLiteral("ForceMP3")).toBool(), true);
 }
 
@@ -386,7 +386,7 @@ void AppDelegateTest::modeButtonsWriteTheSetting()
     QVERIFY(!QSettings().contains(QStringLiteral("ForceMP3")));
     QVERIFY(!Settings::forceMP3.read());
 
-    delegate_->mp3ModeRadio()->click();
+    delegate_->convertModeRadio()->click();
     QCOMPARE(QSettings().value(QStringLiteral("ForceMP3")), QVariant(true));
     QVERIFY(Settings::forceMP3.read());
     delegate_->copyModeRadio()->click();
@@ -396,7 +396,7 @@ void AppDelegateTest::modeButtonsWriteTheSetting()
     // A later start shows the stored choice.
     QSettings().setValue(QStringLiteral("ForceMP3"), true);
     AppDelegate again;
-    QVERIFY(again.mp3ModeRadio()->isChecked());
+    QVERIFY(again.convertModeRadio()->isChecked());
     QVERIFY(!again.copyModeRadio()->isChecked());
 }
 

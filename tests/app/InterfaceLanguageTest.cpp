@@ -59,7 +59,7 @@ void InterfaceLanguageTest::mainWindowSpeaksTheLanguage()
     QCOMPARE(menus.at(2)->text(), expected("&Help", "&Hilfe"));
     // Alt and a letter reach the mode, the naming and the menus, no two by the same letter.
     QCOMPARE(delegate_->copyModeRadio()->text(), expected("&Copy as they are", "&Unverändert kopieren"));
-    QCOMPARE(delegate_->mp3ModeRadio()->text(), expected("Convert to &MP3", "In &MP3 umwandeln"));
+    QCOMPARE(delegate_->convertModeRadio()->text(), expected("Con&vert to", "Umwandeln &in"));
     QCOMPARE(delegate_->nameLanguageCheck()->text(), expected("&Name files with language", "Datei&namen mit Sprache"));
     QStringList letters;
     for (const QAction *menu : menus)

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
@@ -66,9 +67,10 @@ void KeyboardTest::tabWalksEveryControlInReadingOrder()
     // Top to bottom, then left to right along the row of controls; of the two mode
     // buttons only the chosen one takes part (the arrow keys move between them).
     const QModelIndex current = delegate_->fileListView()->currentIndex();
-    const QList<QWidget *> forward{delegate_->fileListView(),    delegate_->trackPane(),
-                                   delegate_->copyModeRadio(),   delegate_->nameLanguageCheck(),
-                                   delegate_->languagesButton(), saveButton(*delegate_)};
+    const QList<QWidget *> forward{
+        delegate_->fileListView(),      delegate_->trackPane(),       delegate_->copyModeRadio(),
+        delegate_->formatMenu(),        delegate_->qualityMenu(),     delegate_->tagFilesCheck(),
+        delegate_->nameLanguageCheck(), delegate_->languagesButton(), saveButton(*delegate_)};
     const QList<QWidget *> tabbed = walk(*delegate_, Qt::Key_Tab);
     QVERIFY2(tabbed == forward, qPrintable(namesOf(tabbed)));
     // Tab moved focus, not the list's current cell.
@@ -80,9 +82,9 @@ void KeyboardTest::tabWalksEveryControlInReadingOrder()
     QVERIFY2(backtabbed == backward, qPrintable(namesOf(backtabbed)));
 
     // With the other mode chosen, that one is the stop.
-    QTest::mouseClick(delegate_->mp3ModeRadio(), Qt::LeftButton);
+    QTest::mouseClick(delegate_->convertModeRadio(), Qt::LeftButton);
     const QList<QWidget *> afterChoice = walk(*delegate_, Qt::Key_Tab);
-    QVERIFY(afterChoice.contains(delegate_->mp3ModeRadio()));
+    QVERIFY(afterChoice.contains(delegate_->convertModeRadio()));
     QVERIFY(!afterChoice.contains(delegate_->copyModeRadio()));
 }
 
@@ -108,8 +110,8 @@ void KeyboardTest::mnemonicsSetTheModeAndTheNaming()
     QWidget *window = delegate_->window();
     QVERIFY(delegate_->copyModeRadio()->isChecked());
     // A mnemonic presses its button as a click shown on screen would, a moment later.
-    QTest::keyClick(window, Qt::Key_M, Qt::AltModifier);
-    QTRY_VERIFY_WITH_TIMEOUT(delegate_->mp3ModeRadio()->isChecked(), eventWaitMs);
+    QTest::keyClick(window, Qt::Key_V, Qt::AltModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(delegate_->convertModeRadio()->isChecked(), eventWaitMs);
     QCOMPARE(Settings::forceMP3.read(), true);
     QTest::keyClick(window, Qt::Key_C, Qt::AltModifier);
     QTRY_VERIFY_WITH_TIMEOUT(delegate_->copyModeRadio()->isChecked(), eventWaitMs);

@@ -5,7 +5,9 @@
 #include "app/DroppedPaths.h"
 #include "app/FileListModel.h"
 #include "app/FileManagerReveal.h"
+#include "app/FormatMenus.h"
 #include "app/Preferences.h"
+#include "app/ReportText.h"
 #include "app/SavePanel.h"
 #include "app/SheetDialog.h"
 #include "support/CapturedOutput.h"
@@ -29,6 +31,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -778,7 +781,7 @@ void SaveFlowTest::modeTraceLineIsPrintedForEveryJob()
                      fixture(QStringLiteral("video-no-audio.mp4")), fixture(QStringLiteral("audio-only.mp3"))}),
              QStringList());
     for (const bool mp3 : {false, true}) {
-        (mp3 ? delegate_->mp3ModeRadio() : delegate_->copyModeRadio())->click();
+        (mp3 ? delegate_->convertModeRadio() : delegate_->copyModeRadio())->click();
         std::optional<CapturedOutput> printed(std::in_place);
         const QString folder = chooseFolder(mp3 ? QStringLiteral("As MP3") : QStringLiteral("As Copies"));
         const QString trace = printed->text();
@@ -869,6 +872,119 @@ void SaveFlowTest::preferencesAreStoredAndReadWhenSaveStarts()
     QCOMPARE(runsOf("mkv-h264"), 1);
     QCOMPARE(runsOf("audio-only.mp3"), 1);
     QVERIFY2(!QFile::exists(log + QStringLiteral(".alone")), "the converters never ran side by side");
+}
+
+namespace {
+
+// Picks the entry of a menu whose text is `text`, as a click in its open list does.
+bool pick(QComboBox *menu, const QString &text)
+{
+    const int index = menu->findText(text);
+    if (index < 0)
+        return false;
+    menu->setCurrentIndex(index);
+    Q_EMIT menu->activated(index);
+    return true;
+}
+
+QStringList itemTexts(const QComboBox *menu)
+{
+    QStringList texts;
+    for (int i = 0; i < menu->count(); ++i)
+        texts.append(menu->itemText(i));
+    return texts;
+}
+
+} // namespace
+
+void SaveFlowTest::formatMenusAreStoredAndReadWhenSaveStarts()
+{
+    // Every preset is a quality its format takes, or its default.
+    for (const OutputFormat &row : OutputFormat::all()) {
+        for (const FormatMenus::Preset &preset : FormatMenus::presets(row.id))
+            QVERIFY2(preset.quality.isEmpty() || row.readQuality(preset.quality), qPrintable(preset.quality));
+    }
+    QComboBox *format = delegate_->formatMenu();
+    QComboBox *quality = delegate_->qualityMenu();
+    // Never written: copy, with MP3 waiting in the menu at the converter's defaults.
+    QVERIFY(delegate_->copyModeRadio()->isChecked());
+    QCOMPARE(
+        itemTexts(format),
+        (QStringList{QStringLiteral("Matroska audio (no re-encoding)"), QStringLiteral("MP3"), QStringLiteral("AAC"),
+                     QStringLiteral("Opus"), QStringLiteral("FLAC"), QStringLiteral("WAV")}));
+    QCOMPARE(format->currentText(), QStringLiteral("MP3"));
+    QCOMPARE(itemTexts(quality),
+             (QStringList{QStringLiteral("Converter default"), QStringLiteral("V0 (best VBR)"), QStringLiteral("V2"),
+                          QStringLiteral("V5"), QStringLiteral("320 kb/s"), QStringLiteral("192 kb/s"),
+                          QStringLiteral("128 kb/s")}));
+    QVERIFY(!delegate_->tagFilesCheck()->isChecked());
+    QVERIFY(QSettings().allKeys().filter(QStringLiteral("Quality")).isEmpty());
+
+    // Picking a format converts to it; ForceMP3 stays the switch of copy and MP3.
+    QVERIFY(pick(format, QStringLiteral("FLAC")));
+    QVERIFY(delegate_->convertModeRadio()->isChecked());
+    QCOMPARE(QSettings().value(QStringLiteral("ForceMP3")), QVariant(false));
+    QCOMPARE(QSettings().value(QStringLiteral("ConvertFormat")), QVariant(QStringLiteral("flac")));
+    QVERIFY(quality->isEnabled());
+    QVERIFY(pick(quality, QStringLiteral("Level 8 (smaller)")));
+    QCOMPARE(QSettings().value(QStringLiteral("Quality/flac")), QVariant(QStringLiteral("8")));
+    // Formats that are not encoded take no quality.
+    for (const QString &plain : {QStringLiteral("Matroska audio (no re-encoding)"), QStringLiteral("WAV")}) {
+        QVERIFY(pick(format, plain));
+        QVERIFY(!quality->isEnabled());
+    }
+    QVERIFY(pick(format, QStringLiteral("MP3")));
+    QCOMPARE(QSettings().value(QStringLiteral("ForceMP3")), QVariant(true));
+    QVERIFY(pick(quality, QStringLiteral("V2")));
+    delegate_->copyModeRadio()->click();
+    QCOMPARE(QSettings().value(QStringLiteral("ForceMP3")), QVariant(false));
+    QCOMPARE(format->currentText(), QStringLiteral("MP3"));
+    QVERIFY(pick(format, QStringLiteral("Opus")));
+    QCOMPARE(quality->currentText(), QStringLiteral("64 kb/s per channel"));
+    delegate_->tagFilesCheck()->click();
+    QCOMPARE(QSettings().value(QStringLiteral("TagFiles")), QVariant(true));
+
+    // A later start shows each format's own quality, as stored.
+    QVERIFY(pick(format, QStringLiteral("FLAC")));
+    QCOMPARE(quality->currentText(), QStringLiteral("Level 8 (smaller)"));
+    {
+        AppDelegate again;
+        QVERIFY(again.convertModeRadio()->isChecked());
+        QCOMPARE(again.formatMenu()->currentText(), QStringLiteral("FLAC"));
+        QCOMPARE(again.qualityMenu()->currentText(), QStringLiteral("Level 8 (smaller)"));
+        QVERIFY(again.tagFilesCheck()->isChecked());
+    }
+
+    // Save builds the jobs from the stored choice: FLAC at level 8, tagged, and the
+    // run's alert counts no lossy track encoded again.
+    QCOMPARE(intake({fixture(QStringLiteral("mkv-h264-aac-ac3-subs.mkv"))}), QStringList());
+    const QString folder = chooseFolder(QStringLiteral("As FLAC"));
+    const auto report = waitForRun();
+    QVERIFY(report);
+    QVERIFY(report->succeeded());
+    QCOMPARE(
+        entries(folder),
+        (QStringList{QStringLiteral("mkv-h264-aac-ac3-subs 1.flac"), QStringLiteral("mkv-h264-aac-ac3-subs 2.flac")}));
+    // Tagged: the track number among the file's two audio tracks.
+    QProcess sniffer;
+    sniffer.start(QStringLiteral(TONVALE_TEST_BUILD_RESOURCES "/sniffer"),
+                  {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                   QStringLiteral("format_tags=track"), QStringLiteral("-of"), QStringLiteral("csv=p=0"),
+                   folder + QStringLiteral("/mkv-h264-aac-ac3-subs 2.flac")});
+    QVERIFY(sniffer.waitForFinished());
+    QCOMPARE(sniffer.readAllStandardOutput().trimmed(), QByteArray("2/2"));
+    QVERIFY(!delegate_->currentAlert()->informativeText().contains(QStringLiteral("lossy")));
+    delegate_->currentAlert()->close();
+    QTRY_VERIFY_WITH_TIMEOUT(!delegate_->currentAlert(), eventWaitMs);
+
+    // Opus from AAC and AC-3: both tracks lose sound again, and the alert says so.
+    QVERIFY(pick(format, QStringLiteral("Opus")));
+    const QString opus = chooseFolder(QStringLiteral("As Opus"));
+    QVERIFY(waitForRun());
+    QCOMPARE(
+        entries(opus),
+        (QStringList{QStringLiteral("mkv-h264-aac-ac3-subs 1.opus"), QStringLiteral("mkv-h264-aac-ac3-subs 2.opus")}));
+    QVERIFY(delegate_->currentAlert()->informativeText().startsWith(ReportText::lossyToLossyText(2)));
 }
 
 void SaveFlowTest::cancelStopsEveryRunningConverter()

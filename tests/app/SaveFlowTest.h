@@ -44,6 +44,7 @@ private Q_SLOTS:
     void saveIsUnavailableDuringIntakeAndRun();
     void modeTraceLineIsPrintedForEveryJob();
     void preferencesAreStoredAndReadWhenSaveStarts();
+    void formatMenusAreStoredAndReadWhenSaveStarts();
     void cancelStopsEveryRunningConverter();
     void reportUnderParallelJobsKeepsJobOrder();
     void closingTheApplicationStopsEveryRunningConverter();

@@ -17,6 +17,11 @@ QVariant readByKey(const QString &key)
 {
     const std::map<QString, std::function<QVariant()>> readers{
         {Settings::forceMP3.key, [] { return QVariant(Settings::forceMP3.read()); }},
+        {Settings::convert.key, [] { return QVariant(Settings::convert.read()); }},
+        {Settings::convertFormat.key, [] { return QVariant(Settings::convertFormat.read()); }},
+        {Settings::qualityOf(QStringLiteral("opus")).key,
+         [] { return QVariant(Settings::qualityOf(QStringLiteral("opus")).read()); }},
+        {Settings::tagFiles.key, [] { return QVariant(Settings::tagFiles.read()); }},
         {Settings::nameFilesWithLanguage.key, [] { return QVariant(Settings::nameFilesWithLanguage.read()); }},
         {Settings::jobsAtOnce.key, [] { return QVariant(Settings::jobsAtOnce.read()); }},
         {Settings::singlePass.key, [] { return QVariant(Settings::singlePass.read()); }},
@@ -47,6 +52,22 @@ void SettingsTest::readsTheStoredValueOrTheDefault_data()
     const QStringList languages{QStringLiteral("jpn"), QStringLiteral("und")};
     QTest::newRow("mode never written: copy") << QStringLiteral("ForceMP3") << never << QVariant(false);
     QTest::newRow("mode MP3") << QStringLiteral("ForceMP3") << QVariant(true) << QVariant(true);
+    QTest::newRow("convert never written") << QStringLiteral("Convert") << never << QVariant(false);
+    QTest::newRow("convert") << QStringLiteral("Convert") << QVariant(true) << QVariant(true);
+    QTest::newRow("format never written: MP3")
+        << QStringLiteral("ConvertFormat") << never << QVariant(QStringLiteral("mp3"));
+    QTest::newRow("format FLAC") << QStringLiteral("ConvertFormat") << QVariant(QStringLiteral("flac"))
+                                 << QVariant(QStringLiteral("flac"));
+    QTest::newRow("format unknown: MP3") << QStringLiteral("ConvertFormat") << QVariant(QStringLiteral("ogg"))
+                                         << QVariant(QStringLiteral("mp3"));
+    QTest::newRow("format copy is the other button: MP3")
+        << QStringLiteral("ConvertFormat") << QVariant(QStringLiteral("copy")) << QVariant(QStringLiteral("mp3"));
+    QTest::newRow("quality never written: the default")
+        << QStringLiteral("Quality/opus") << never << QVariant(QString());
+    QTest::newRow("quality") << QStringLiteral("Quality/opus") << QVariant(QStringLiteral("96k"))
+                             << QVariant(QStringLiteral("96k"));
+    QTest::newRow("tags never written") << QStringLiteral("TagFiles") << never << QVariant(false);
+    QTest::newRow("tags") << QStringLiteral("TagFiles") << QVariant(true) << QVariant(true);
     QTest::newRow("names with languages never written")
         << QStringLiteral("NameFilesWithLanguage") << never << QVariant(false);
     QTest::newRow("names with languages")

@@ -1,0 +1,56 @@
+// The output format row of the main window: "Copy as they are" or "Convert to" a
+// format of the core's table, a quality preset for it and "Tag the files". The
+// widgets show the stored choice and store each change; Save reads the choice back
+// from the settings when it builds the jobs.
+#pragma once
+
+#include "extract/OutputFormat.h"
+
+#include <QCoreApplication>
+#include <QObject>
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QRadioButton;
+
+namespace tonvale {
+
+class FormatMenus : public QObject {
+    Q_OBJECT
+public:
+    // The widgets of the row, which the menus fill and keep in step with the settings.
+    struct Widgets {
+        QRadioButton *copy;
+        QRadioButton *convert;
+        QComboBox *format;  // formats to convert to, each with its OutputFormat::name as data
+        QComboBox *quality; // the chosen format's presets, each with its quality text as data ("" default)
+        QCheckBox *tags;
+    };
+
+    FormatMenus(const Widgets &widgets, QObject *parent);
+
+    // The choice the settings hold: copy, MP3 when ForceMP3 is on, else the format of
+    // "Convert to" with its quality; and whether files are tagged.
+    static OutputChoice stored();
+
+    // The words of a format in the menu, and of its quality presets.
+    static QString formatLabel(OutputFormat::Id format);
+    struct Preset {
+        QString label;
+        QString quality; // OutputQuality::text; "" for the format's default
+    };
+    static QList<Preset> presets(OutputFormat::Id format);
+
+private:
+    void showStored();
+    void fillQualities();
+    void storeMode();
+    void storeFormat();
+    void storeQuality();
+    QString currentFormat() const;
+
+    Widgets widgets_;
+};
+
+} // namespace tonvale
