@@ -31,10 +31,12 @@ class EventLog {
 public:
     explicit EventLog(ExtractionRunner &runner)
     {
-        QObject::connect(&runner, &ExtractionRunner::jobStarted, &context_,
-                         [this](const RunJob &job) { events.push_back({'s', job}); });
-        QObject::connect(&runner, &ExtractionRunner::jobMoved, &context_,
-                         [this](const RunJob &job, double fraction) { events.push_back({'m', job, fraction}); });
+        QObject::connect(&runner, &ExtractionRunner::jobStarted, &context_, [this](const RunJob &job) {
+            events.push_back({'s', job});
+        });
+        QObject::connect(&runner, &ExtractionRunner::jobMoved, &context_, [this](const RunJob &job, double fraction) {
+            events.push_back({'m', job, fraction});
+        });
         QObject::connect(&runner, &ExtractionRunner::jobSucceeded, &context_,
                          [this](const RunJob &job, const QStringList &written) {
                              events.push_back({'d', job, 1, written});
@@ -43,8 +45,9 @@ public:
                          [this](const RunJob &job, const ExtractionReport::FailedJob &failure) {
                              events.push_back({'f', job, 0, {}, failure});
                          });
-        QObject::connect(&runner, &ExtractionRunner::jobCancelled, &context_,
-                         [this](const RunJob &job) { events.push_back({'c', job}); });
+        QObject::connect(&runner, &ExtractionRunner::jobCancelled, &context_, [this](const RunJob &job) {
+            events.push_back({'c', job});
+        });
         QObject::connect(&runner, &ExtractionRunner::finished, &context_,
                          [this](const ExtractionReport &finished) { report = finished; });
     }
@@ -81,9 +84,8 @@ private:
 
 ExtractionJob jobFor(ExtractionJob::Namer &namer, const char *fixtureName, const char *stream, const char *codec)
 {
-    return *namer.next(ExtractionSource{fixture(QString::fromUtf8(fixtureName)), 1.0,
-                                        {QString::fromUtf8(stream)},
-                                        {QString::fromUtf8(codec)}});
+    return *namer.next(ExtractionSource{
+        fixture(QString::fromUtf8(fixtureName)), 1.0, {QString::fromUtf8(stream)}, {QString::fromUtf8(codec)}});
 }
 
 } // namespace
