@@ -5,7 +5,7 @@
 #include "cli/ContractOutput.h"
 #include "cli/ExtractRequest.h"
 #include "cli/FolderArguments.h"
-#include "cli/ProgressLine.h"
+#include "cli/ProgressReport.h"
 #include "extract/ExtractionRunner.h"
 #include "extract/IntakePipeline.h"
 #include "extract/OutputFolder.h"
@@ -163,10 +163,11 @@ int printDryRun(const ExtractRequest &request, const std::atomic<bool> &interrup
 class StreamingExtraction {
 public:
     StreamingExtraction(const ExtractRequest &request, const TerminationSignals &interrupts)
-        : request_(request), interrupted_(*interrupts.flag()), folders_(request.files, request.paths)
+        : request_(request),
+          interrupted_(*interrupts.flag()),
+          folders_(request.files, request.paths),
+          progress_(request.progress, runner_)
     {
-        QObject::connect(&runner_, &ExtractionRunner::progressChanged, &loop_,
-                         [this](double value) { progress_.show(value); });
         QObject::connect(&runner_, &ExtractionRunner::finished, &loop_, [this](const ExtractionReport &report) {
             report_ = report;
             quitWhenDone();
@@ -187,11 +188,9 @@ public:
             stop();
         loop_.exec();
         progress_.close();
-        if (report_)
-            return reportOutcome(*report_);
-        // Only an interrupt before the inputs were known ends the run without a runner.
-        say(QStringLiteral("interrupted; nothing was extracted"));
-        return interruptedExit;
+        const int status = report_ ? reportOutcome(*report_) : interruptedWithoutRun();
+        progress_.end(report_ && !report_->cancelled ? report_->writtenFiles.size() : 0);
+        return status;
     }
 
 private:
@@ -202,6 +201,7 @@ private:
         for (const FolderWalk::Input &input : inputs.inputs)
             paths.append(input.path);
         runner_.setJobsAtOnce(request_.converterCount());
+        progress_.inputsKnown(int(paths.size()));
         runner_.startStreaming(request_.folder, request_.replace, paths, int(paths.size()));
         runnerStarted_ = true;
     }
@@ -210,8 +210,10 @@ private:
     {
         progress_.close(); // a message starts a line of its own
         if (!file.job) {
+            progress_.fileWithoutJob();
             refused_ = noteNoJob(request_, folders_, file) || refused_;
         } else if (runner_.addJob(*file.job, int(file.index))) {
+            progress_.jobHandedOver(folders_.shownName(file.input), file.job->duration);
             anyJob_ = true;
             lossyToLossy_ += file.job->lossyToLossy;
         }
@@ -228,6 +230,7 @@ private:
             return;
         }
         runner_.finishJobs();
+        progress_.allJobsKnown();
         quitWhenDone();
     }
 
@@ -304,6 +307,13 @@ private:
                     .arg(failed.filePath, left));
     }
 
+    // Only an interrupt before the inputs were known ends the run without a runner.
+    static int interruptedWithoutRun()
+    {
+        say(QStringLiteral("interrupted; nothing was extracted"));
+        return interruptedExit;
+    }
+
     int reportInterrupt(const ExtractionReport &report) const
     {
         if (anyJob_)
@@ -324,7 +334,7 @@ private:
     ExtractionRunner runner_;
     IntakePipeline intake_;
     QEventLoop loop_;
-    ProgressLine progress_;
+    ProgressReport progress_; // after the runner it listens to
     std::optional<ExtractionReport> report_;
     bool intakeDone_ = false;
     bool runnerStarted_ = false;

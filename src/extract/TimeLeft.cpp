@@ -150,7 +150,9 @@ QString SpokenTime::english(bool abbreviated) const
 {
     auto part = [abbreviated](int count, const char *shortUnit, const char *one, const char *many) {
         return QString::number(count) + QLatin1Char(' ')
-               + QString::fromLatin1(abbreviated ? shortUnit : count == 1 ? one : many);
+            + QString::fromLatin1(abbreviated      ? shortUnit
+                                      : count == 1 ? one
+                                                   : many);
     };
     QString said;
     switch (unit) {
