@@ -45,9 +45,8 @@ ProgressReport::ProgressReport(ExtractRequest::Progress style, ExtractionRunner 
         if (json())
             writeEvent(jobEvent("start", job.position, shown_.value(job.position)));
     });
-    QObject::connect(&runner, &ExtractionRunner::jobMoved, &context_, [this](const RunJob &job, double fraction) {
-        estimate_.jobMoved(job.position, fraction, now());
-    });
+    QObject::connect(&runner, &ExtractionRunner::jobMoved, &context_,
+                     [this](const RunJob &job, double fraction) { estimate_.jobMoved(job.position, fraction, now()); });
     QObject::connect(&runner, &ExtractionRunner::jobSucceeded, &context_,
                      [this](const RunJob &job, const QStringList &written) {
                          jobEnded(job, true);

@@ -87,9 +87,9 @@ TEST(ExtractProgress, JsonEventsComeInOrderAndNameWhatStdoutLists)
                             fixture(QStringLiteral("eac3.mkv")), fixture(QStringLiteral("trip-a/Trip.mkv"))};
 
     const Outcome run = runCli(QStringList{QStringLiteral("--progress"), QStringLiteral("json"), QStringLiteral("-j"),
-                                       QStringLiteral("2"), QStringLiteral("-o"), out}
-                               + files,
-                           resources.environment());
+                                           QStringLiteral("2"), QStringLiteral("-o"), out}
+                                   + files,
+                               resources.environment());
     EXPECT_EQ(run.exitCode, 1) << run.err.join(QLatin1Char('\n')).toStdString();
     const QList<QJsonObject> events = eventsOf(run);
     ASSERT_FALSE(events.isEmpty());
@@ -146,10 +146,11 @@ TEST(ExtractProgress, JsonEventsComeInOrderAndNameWhatStdoutLists)
     }
     EXPECT_EQ(kind(events.last()), QStringLiteral("end"));
     EXPECT_EQ(starts, QList<int>({0, 1, 2, 3}));
-    EXPECT_EQ(ends, (QMap<int, QString>{{0, QStringLiteral("done")},
-                                        {1, QStringLiteral("failed")},
-                                        {2, QStringLiteral("done")},
-                                        {3, QStringLiteral("done")}}));
+    EXPECT_EQ(ends,
+              (QMap<int, QString>{{0, QStringLiteral("done")},
+                                  {1, QStringLiteral("failed")},
+                                  {2, QStringLiteral("done")},
+                                  {3, QStringLiteral("done")}}));
     for (const QStringList &paths : std::as_const(writtenByJob))
         written += paths;
     EXPECT_EQ(written, run.out);
@@ -165,9 +166,9 @@ TEST(ExtractProgress, HumanLineCountsFilesAndOnlyJsonIsTakenByTheOption)
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("out"));
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const Outcome human = runCli({QStringLiteral("-o"), out, fixture(QStringLiteral("ac3.mkv")),
-                              fixture(QStringLiteral("mp2.mkv"))},
-                             environment);
+    const Outcome human = runCli(
+        {QStringLiteral("-o"), out, fixture(QStringLiteral("ac3.mkv")), fixture(QStringLiteral("mp2.mkv"))},
+        environment);
     EXPECT_EQ(human.exitCode, 0);
     // Stderr is not a terminal here: plain lines, from none of the files to both.
     EXPECT_TRUE(human.err.contains(QStringLiteral("Extracting audio: 0%, 0/2 files")))
@@ -180,7 +181,7 @@ TEST(ExtractProgress, HumanLineCountsFilesAndOnlyJsonIsTakenByTheOption)
                                    QStringList{QStringLiteral("--progress")}}) {
         const QString other = dir.filePath(QStringLiteral("other"));
         const Outcome run = runCli(QStringList{QStringLiteral("-o"), other, fixture(QStringLiteral("ac3.mkv"))} + bad,
-                               environment);
+                                   environment);
         EXPECT_EQ(run.exitCode, 2) << bad.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(run.err.contains(QStringLiteral("Usage: tonvale-cli extract -o FOLDER [--format FORMAT] [--quality "
                                                     "Q] [--tags]")));
