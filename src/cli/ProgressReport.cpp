@@ -123,7 +123,14 @@ void ProgressReport::jobEnded(const RunJob &job, bool done)
 
 void ProgressReport::showLine()
 {
-    line_.show({value_, ended_, std::max(inputs_ - withoutJob_, 0), estimate_.secondsLeft(now())});
+    // Nothing is left to say once the bar is full.
+    const std::optional<double> left = value_ >= 100 ? std::nullopt : timeLeft();
+    line_.show({value_, ended_, std::max(inputs_ - withoutJob_, 0), left});
+}
+
+std::optional<double> ProgressReport::timeLeft()
+{
+    return value_ >= 100 ? std::optional(0.0) : estimate_.secondsLeft(now());
 }
 
 void ProgressReport::offerProgress()
@@ -145,7 +152,7 @@ void ProgressReport::writeProgress()
     boost::json::object event;
     event["event"] = "progress";
     event["percent"] = std::round(value_ * 10) / 10;
-    if (const std::optional<double> left = estimate_.secondsLeft(now()))
+    if (const std::optional<double> left = timeLeft())
         event["etaSeconds"] = std::lround(*left);
     else
         event["etaSeconds"] = nullptr;

@@ -44,6 +44,8 @@ private:
     void moved(double value);
     void jobEnded(const RunJob &job, bool done);
     void showLine();
+    // The estimate; 0 once the bar is full.
+    std::optional<double> timeLeft();
     // The progress event now, or once a quarter second has passed since the last one.
     void offerProgress();
     void writeProgress();
