@@ -22,8 +22,8 @@ struct Event {
     char kind; // 's' started, 'm' moved, 'd' succeeded, 'f' failed, 'c' cancelled
     RunJob job;
     double fraction = 0;
-    QStringList written;
-    std::optional<ExtractionReport::FailedJob> failure;
+    QStringList written{};
+    std::optional<ExtractionReport::FailedJob> failure{};
 };
 
 // Every event of one runner, in the order it was delivered, and its report.
