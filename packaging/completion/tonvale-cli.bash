@@ -8,20 +8,21 @@ _tonvale_cli_options()
         '') echo --help --version ;;
         probe) echo -r --recursive --workers --time-limit --help -- ;;
         extract) echo -o --output --format --quality --tags --mp3 --replace --dry-run -j --jobs --single-pass \
-            --track --language --name-language -r --recursive --keep-tree --time-limit --help -- ;;
+            --track --language --name-language -r --recursive --keep-tree --time-limit --progress --help -- ;;
     esac
 }
 
 # The formats of extract --format, as its --help lists them.
 _tonvale_cli_formats='copy mka mp3 aac opus flac wav'
 
-# What the value of a verb's option is: "folder", "format", "text" (nothing to
-# offer), or nothing at all when the option takes no value.
+# What the value of a verb's option is: "folder", "format", "progress", "text"
+# (nothing to offer), or nothing at all when the option takes no value.
 _tonvale_cli_value()
 {
     case $1/$2 in
         extract/-o | extract/--output) echo folder ;;
         extract/--format) echo format ;;
+        extract/--progress) echo progress ;;
         probe/--workers | */--time-limit | extract/-j | extract/--jobs | extract/--track | extract/--language | \
             extract/--quality) echo text ;;
     esac
@@ -60,6 +61,9 @@ _tonvale_cli()
             return ;;
         format)
             mapfile -t COMPREPLY < <(compgen -W "$_tonvale_cli_formats" -- "$cur")
+            return ;;
+        progress)
+            mapfile -t COMPREPLY < <(compgen -W json -- "$cur")
             return ;;
         text) return ;;
     esac

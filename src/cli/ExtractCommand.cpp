@@ -5,7 +5,7 @@
 #include "cli/ContractOutput.h"
 #include "cli/ExtractRequest.h"
 #include "cli/FolderArguments.h"
-#include "cli/ProgressLine.h"
+#include "cli/ProgressReport.h"
 #include "extract/ExtractionRunner.h"
 #include "extract/IntakePipeline.h"
 #include "extract/OutputFolder.h"
@@ -163,10 +163,11 @@ int printDryRun(const ExtractRequest &request, const std::atomic<bool> &interrup
 class StreamingExtraction {
 public:
     StreamingExtraction(const ExtractRequest &request, const TerminationSignals &interrupts)
-        : request_(request), interrupted_(*interrupts.flag()), folders_(request.files, request.paths)
+        : request_(request),
+          interrupted_(*interrupts.flag()),
+          folders_(request.files, request.paths),
+          progress_(request.progress, runner_)
     {
-        QObject::connect(&runner_, &ExtractionRunner::progressChanged, &loop_,
-                         [this](double value) { progress_.show(value); });
         QObject::connect(&runner_, &ExtractionRunner::finished, &loop_, [this](const ExtractionReport &report) {
             report_ = report;
             quitWhenDone();
@@ -187,11 +188,9 @@ public:
             stop();
         loop_.exec();
         progress_.close();
-        if (report_)
-            return reportOutcome(*report_);
-        // Only an interrupt before the inputs were known ends the run without a runner.
-        say(QStringLiteral("interrupted; nothing was extracted"));
-        return interruptedExit;
+        const int status = report_ ? reportOutcome(*report_) : interruptedWithoutRun();
+        progress_.end(report_ && !report_->cancelled ? report_->writtenFiles.size() : 0);
+        return status;
     }
 
 private:
@@ -202,6 +201,7 @@ private:
         for (const FolderWalk::Input &input : inputs.inputs)
             paths.append(input.path);
         runner_.setJobsAtOnce(request_.converterCount());
+        progress_.inputsKnown(int(paths.size()));
         runner_.startStreaming(request_.folder, request_.replace, paths, int(paths.size()));
         runnerStarted_ = true;
     }
@@ -210,8 +210,10 @@ private:
     {
         progress_.close(); // a message starts a line of its own
         if (!file.job) {
+            progress_.fileWithoutJob();
             refused_ = noteNoJob(request_, folders_, file) || refused_;
         } else if (runner_.addJob(*file.job, int(file.index))) {
+            progress_.jobHandedOver(folders_.shownName(file.input), file.job->duration);
             anyJob_ = true;
             lossyToLossy_ += file.job->lossyToLossy;
         }
@@ -228,6 +230,7 @@ private:
             return;
         }
         runner_.finishJobs();
+        progress_.allJobsKnown();
         quitWhenDone();
     }
 
@@ -304,6 +307,13 @@ private:
                     .arg(failed.filePath, left));
     }
 
+    // Only an interrupt before the inputs were known ends the run without a runner.
+    static int interruptedWithoutRun()
+    {
+        say(QStringLiteral("interrupted; nothing was extracted"));
+        return interruptedExit;
+    }
+
     int reportInterrupt(const ExtractionReport &report) const
     {
         if (anyJob_)
@@ -324,7 +334,7 @@ private:
     ExtractionRunner runner_;
     IntakePipeline intake_;
     QEventLoop loop_;
-    ProgressLine progress_;
+    ProgressReport progress_; // after the runner it listens to
     std::optional<ExtractionReport> report_;
     bool intakeDone_ = false;
     bool runnerStarted_ = false;
@@ -372,13 +382,16 @@ QString ExtractCommand::usage()
                           "                           [--mp3] [--replace] [--dry-run] [--jobs N]\n"
                           "                           [--single-pass] [--track LIST] [--language LIST]\n"
                           "                           [--name-language] [-r [--keep-tree]]\n"
-                          "                           [--time-limit SECONDS] [--] FILE...\n"
+                          "                           [--time-limit SECONDS] [--progress json] [--]\n"
+                          "                           FILE...\n"
                           "  Writes every audio track of each FILE to \"FOLDER/<name> <n>.<ext>\", copied as\n"
                           "  is (the extension follows the codec) or in the FORMAT chosen. FOLDER is\n"
                           "  created; its parent must exist. Files the desktop application would refuse (a\n"
                           "  folder too, without -r) are named on stderr with the reason. Prints the full\n"
                           "  path of every file written, one per line, in FILE order, on stdout; progress\n"
-                          "  and messages go to stderr.\n"
+                          "  and messages go to stderr: \"Extracting audio: 42%, 3/12 files, about 2 min\n"
+                          "  left\", rewritten in place on a terminal, a line per whole percent or file\n"
+                          "  otherwise.\n"
                           "  -o, --output FOLDER  the folder to create\n"
                           "  --format FORMAT      what each track is written as (without --quality):\n")
         + formatLines()
@@ -432,6 +445,16 @@ QString ExtractCommand::usage()
                          "                       output goes to FOLDER itself. Without -r it is a usage error\n"
                          "  --time-limit SECONDS a probe still running then is stopped and the file\n"
                          "                       refused (default: 20)\n"
+                         "  --progress json      write the progress on stderr as JSON, one object per\n"
+                         "                       line, instead of the line above: {\"event\":\"start\",\n"
+                         "                       \"job\":I,\"file\":F} as each job starts (I counts from 0\n"
+                         "                       in job order); {\"event\":\"progress\",\"percent\":P,\n"
+                         "                       \"etaSeconds\":S} at most 4 a second, S null while\n"
+                         "                       unknown; {\"event\":\"done\",\"job\":I,\"file\":F,\n"
+                         "                       \"written\":[PATHS]} with the paths stdout lists, or\n"
+                         "                       {\"event\":\"failed\",\"job\":I,\"file\":F,\"reason\":R};\n"
+                         "                       {\"event\":\"end\",\"written\":W,\"failed\":N} last. Other\n"
+                         "                       messages stay plain lines; stdout is unchanged\n"
                          "  --                   every later argument is a FILE, even one starting with -\n"
                          "  Exit status: 0 every file taken and every track written, 1 a file refused, left\n"
                          "  without a track by --track or --language, a folder that could not be read, or\n"

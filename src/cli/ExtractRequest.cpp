@@ -117,6 +117,13 @@ std::variant<ExtractRequest, int> ExtractRequest::read(const QStringList &argume
             if (!count)
                 return usageError(QStringLiteral("%1 needs a whole number of at least 1").arg(*option));
             request.jobsAtOnce = count;
+        } else if (*option == QStringLiteral("--progress")) {
+            const std::optional<QString> value = scanner.takeValue();
+            if (!value)
+                return usageError(QStringLiteral("--progress needs a value (json)"));
+            if (*value != QStringLiteral("json"))
+                return usageError(QStringLiteral("--progress takes json, not \"%1\"").arg(*value));
+            request.progress = Progress::Json;
         } else if (*option == QStringLiteral("--time-limit")) {
             const std::optional<QString> value = scanner.takeValue();
             const auto limit = value ? ArgumentScanner::timeLimit(*value) : std::nullopt;

@@ -17,6 +17,9 @@
 namespace tonvale {
 
 struct ExtractRequest {
+    // How the run's progress is written on stderr: the human line, or --progress json.
+    enum class Progress { Line, Json };
+
     QStringList files;      // each FILE as given, for messages
     QStringList paths;      // the same made absolute
     QString folderArgument; // FOLDER as given
@@ -31,6 +34,7 @@ struct ExtractRequest {
     TrackSelection selection;
     QStringList selectionArguments; // the --track and --language options as given, for messages
     std::optional<int> jobsAtOnce;  // automatic when not given
+    Progress progress = Progress::Line;
     std::chrono::milliseconds probeTimeLimit = FileProbe::defaultTimeLimit;
 
     // The arguments after the verb as a request, or the exit status when they are a

@@ -160,6 +160,9 @@ std::optional<ExtractionRunner::QueuedJob> ExtractionRunner::nextQueuedJob()
         return std::nullopt;
     QueuedJob next = std::move(queue_.front());
     queue_.pop_front();
+    // Posted under the lock that hands out the jobs, so starts come in job order
+    // whichever worker takes which job.
+    calls_.post([this, job = identity(next)] { Q_EMIT jobStarted(job); });
     return next;
 }
 
@@ -190,16 +193,16 @@ ExtractionRunner::JobOutcome ExtractionRunner::runJob(const QString &creator, co
 {
     const ExtractionJob &job = queued.job;
     const ProgressTracker tracker(queued.slice, sliceCount_, job.duration);
-    jobMoved(queued.slice, 0);
+    moveJob(queued, 0);
 
     ToolRequest request;
     request.program = creator;
     request.arguments = job.arguments;
     request.standardOutput = ToolRequest::Channel::Discard;
     request.standardError = ToolRequest::Channel::Capture;
-    request.onStandardError = [this, &tracker, slice = queued.slice](const QByteArray &chunk) {
+    request.onStandardError = [this, &tracker, &queued](const QByteArray &chunk) {
         if (const auto fraction = tracker.jobFraction(chunk))
-            jobMoved(slice, *fraction);
+            moveJob(queued, *fraction);
     };
     request.cancel = &isProcessCancelledByUser_;
     request.terminateGrace = terminateGrace;
@@ -225,35 +228,54 @@ ExtractionRunner::JobOutcome ExtractionRunner::runJob(const QString &creator, co
     return outcome;
 }
 
-void ExtractionRunner::jobMoved(int slice, double fraction)
+void ExtractionRunner::moveJob(const QueuedJob &queued, double fraction)
 {
     // Computed and posted under the lock, so that values from jobs side by side
     // arrive in the order they were computed and the bar never goes back.
     const std::lock_guard guard(queueLock_);
-    progress_->jobMoved(slice, fraction);
+    progress_->jobMoved(queued.slice, fraction);
     postProgress(progress_->value());
+    calls_.post([this, job = identity(queued), fraction] { Q_EMIT jobMoved(job, fraction); });
 }
 
-void ExtractionRunner::jobEnded(int slice, JobOutcome outcome, int order)
+void ExtractionRunner::endJob(const QueuedJob &queued, JobOutcome outcome)
 {
     {
         const std::lock_guard guard(queueLock_);
         // A job stopped by a cancel did not get through its slice.
         if (!cancelled()) {
-            progress_->jobEnded(slice);
+            progress_->jobEnded(queued.slice);
             postProgress(progress_->value());
         }
-        if (outcomes_.size() <= std::size_t(order))
-            outcomes_.resize(std::size_t(order) + 1);
-        outcomes_[std::size_t(order)] = std::move(outcome);
+        postJobEnd(queued, outcome);
+        if (outcomes_.size() <= std::size_t(queued.order))
+            outcomes_.resize(std::size_t(queued.order) + 1);
+        outcomes_[std::size_t(queued.order)] = std::move(outcome);
     }
     queueChanged_.notify_all();
+}
+
+void ExtractionRunner::postJobEnd(const QueuedJob &queued, const JobOutcome &outcome)
+{
+    RunJob job = identity(queued);
+    if (outcome.failure) {
+        calls_.post([this, job, failure = *outcome.failure] { Q_EMIT jobFailed(job, failure); });
+    } else if (cancelled()) {
+        calls_.post([this, job] { Q_EMIT jobCancelled(job); });
+    } else {
+        calls_.post([this, job, written = outcome.writtenFiles] { Q_EMIT jobSucceeded(job, written); });
+    }
+}
+
+RunJob ExtractionRunner::identity(const QueuedJob &queued)
+{
+    return RunJob{queued.order, queued.slice, queued.job.filePath, queued.job.duration};
 }
 
 void ExtractionRunner::work(const QString &creator)
 {
     while (const auto next = nextQueuedJob())
-        jobEnded(next->slice, runJob(creator, *next), next->order);
+        endJob(*next, runJob(creator, *next));
 }
 
 std::vector<ExtractionRunner::JobOutcome> ExtractionRunner::runJobs(const QString &creator, int workers)

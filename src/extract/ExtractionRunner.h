@@ -23,6 +23,14 @@ class QThread;
 
 namespace tonvale {
 
+// Which job of a run an event is about.
+struct RunJob {
+    int position = 0;    // among the jobs handed over, from 0, in the order given
+    int row = 0;         // the slice it was handed for: its index in start()'s list, or addJob()'s slice
+    QString filePath;    // the job's input
+    double duration = 0; // seconds of media the job converts; 0 when unknown
+};
+
 class ExtractionRunner : public QObject {
     Q_OBJECT
 public:
@@ -91,6 +99,18 @@ Q_SIGNALS:
     // over. Emitted on the runner's own thread.
     void progressChanged(double value);
 
+    // Per job, on the runner's own thread, in this order for each job: jobStarted
+    // once its converter is about to start (start events come in job order), then
+    // jobMoved with its own fraction, 0 to 1, then one of jobSucceeded (the files it
+    // wrote, in track order), jobFailed (why; its outputs are already gone) or
+    // jobCancelled (stopped by a cancel). A job that a cancel kept from starting has
+    // no events. Jobs running side by side interleave their events.
+    void jobStarted(const tonvale::RunJob &job);
+    void jobMoved(const tonvale::RunJob &job, double fraction);
+    void jobSucceeded(const tonvale::RunJob &job, const QStringList &writtenFiles);
+    void jobFailed(const tonvale::RunJob &job, const tonvale::ExtractionReport::FailedJob &failure);
+    void jobCancelled(const tonvale::RunJob &job);
+
     // Once per run, on the runner's own thread, after the last converter has ended
     // (and, after a cancel, after the folder has been removed).
     void finished(const tonvale::ExtractionReport &report);
@@ -130,9 +150,12 @@ private:
     // Stops the queue taking jobs and wakes a worker waiting on it.
     void closeQueue();
     bool cancelled() const;
-    // Moves the bar for the job of `slice` and posts its value; takes queueLock_.
-    void jobMoved(int slice, double fraction);
-    void jobEnded(int slice, JobOutcome outcome, int order);
+    // Moves the bar for the job and posts its value and the job's own; takes queueLock_.
+    void moveJob(const QueuedJob &queued, double fraction);
+    void endJob(const QueuedJob &queued, JobOutcome outcome);
+    // Posts the job's end event; queueLock_ is held.
+    void postJobEnd(const QueuedJob &queued, const JobOutcome &outcome);
+    static RunJob identity(const QueuedJob &queued);
     void postProgress(double value);
 
     std::atomic<bool> isProcessCancelledByUser_{false};

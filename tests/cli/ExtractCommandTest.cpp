@@ -100,7 +100,7 @@ TEST_F(ExtractCommand, WritesEveryTrackAndListsOnlyThePathsOnStdout)
     EXPECT_TRUE(run.err.contains(QStringLiteral("silent.mkv has no audio track")));
     // The progress goes to stderr; a bare mode trace line would mean nothing to a shell user.
     EXPECT_FALSE(run.err.split(QLatin1Char('\n')).contains(QStringLiteral("false"))) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(QStringLiteral("Extracting audio: 0%\n")));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Extracting audio: 0%, 0/"))) << run.err.toStdString();
     EXPECT_EQ(streamsOf(run.out.value(0)), QStringList{QStringLiteral("aac,audio")});
     EXPECT_EQ(streamsOf(run.out.value(1)), QStringList{QStringLiteral("ac3,audio")});
     EXPECT_EQ(QDir(out()).entryList(QDir::Files).size(), 3);
@@ -382,12 +382,12 @@ TEST_F(ExtractCommand, RefusedFileInTheMiddleKeepsOrderAndOneBar)
     EXPECT_EQ(run.out, QStringList({out() + QStringLiteral("/ac3 1.ac3"), out() + QStringLiteral("/mp2 1.mp2")}));
     EXPECT_TRUE(run.err.contains(QStringLiteral("refused ") + notMedia + QStringLiteral(": ")));
 
-    // Stderr is not a terminal here: one line per whole percent, never backwards,
-    // from 0 to a full bar.
+    // Stderr is not a terminal here: a line per whole percent (or file done), never
+    // backwards, from 0 to a full bar.
     QList<int> percents;
     for (const QString &line : run.err.split(QLatin1Char('\n'))) {
         if (line.startsWith(QStringLiteral("Extracting audio: ")))
-            percents.append(line.mid(18).chopped(1).toInt());
+            percents.append(line.mid(18).section(QLatin1Char('%'), 0, 0).toInt());
     }
     ASSERT_FALSE(percents.isEmpty()) << run.err.toStdString();
     EXPECT_EQ(percents.first(), 0);
@@ -656,7 +656,7 @@ TEST_F(ExtractCommand, NamesThatAreNotUtf8AreCarriedByteForByte)
     const QString script = QStringLiteral("name=$(printf 'caf\\351 latin1.mkv')\n"
                                           "cp \"$1\" \"$name\" || exit 99\n"
                                           "\"$2\" probe \"$name\" > probe.json || exit 98\n"
-                                          "exec \"$2\" extract --output out \"$name\"\n");
+                                          "exec \"$2\" extract --progress json --output out \"$name\"\n");
     // Qt's own removal of the test folder cannot name these files.
     const auto removeLatin = qScopeGuard([&] {
         for (const QString &name : tonvale::FileSystem::entryNames(dir_.path()))
@@ -685,6 +685,14 @@ TEST_F(ExtractCommand, NamesThatAreNotUtf8AreCarriedByteForByte)
     EXPECT_TRUE(line.value(QStringLiteral("taken")).toBool());
     const QJsonObject row = line.value(QStringLiteral("row")).toObject();
     EXPECT_EQ(row.value(QStringLiteral("fileName")).toString(), QStringLiteral("caf\uFFFD latin1.mkv"));
+
+    // The progress events name the file and the outputs as the other JSON does.
+    const QByteArray done = run.err.mid(run.err.indexOf("{\"event\":\"done\""));
+    const QJsonObject event = QJsonDocument::fromJson(done.left(done.indexOf('\n'))).object();
+    EXPECT_EQ(event.value(QStringLiteral("file")).toString(), QStringLiteral("caf\uFFFD latin1.mkv"));
+    EXPECT_EQ(event.value(QStringLiteral("written")).toArray(),
+              QJsonArray({out() + QStringLiteral("/caf\uFFFD latin1 1.aac"),
+                          out() + QStringLiteral("/caf\uFFFD latin1 2.ac3")}));
 }
 
 namespace {
