@@ -31,6 +31,18 @@ struct OutputOptions {
     bool tags = false;
 };
 
+// The formats that take a quality, as "mp3, aac, opus or flac".
+QString formatsWithQualities()
+{
+    QStringList names;
+    for (const OutputFormat &format : OutputFormat::all()) {
+        if (!format.qualities.empty())
+            names.append(QString::fromLatin1(format.name));
+    }
+    const QString last = names.takeLast();
+    return names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
+
 // --format, --mp3 and --quality checked against each other and the format table.
 std::variant<OutputChoice, int> readOutput(const OutputOptions &given)
 {
@@ -44,7 +56,7 @@ std::variant<OutputChoice, int> readOutput(const OutputOptions &given)
     if (!given.quality)
         return choice;
     if (format->qualities.empty())
-        return usageError(QStringLiteral("--quality needs a format that encodes, not %1").arg(name));
+        return usageError(QStringLiteral("--quality is for %1, not %2").arg(formatsWithQualities(), name));
     choice.quality = format->readQuality(*given.quality);
     if (!choice.quality)
         return usageError(

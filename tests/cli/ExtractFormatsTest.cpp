@@ -314,7 +314,7 @@ TEST(FormatOptions, MP3SwitchQualitiesAndUsageErrors)
         {{QStringLiteral("--mp3"), QStringLiteral("--format"), QStringLiteral("flac")}, "--mp3 means --format mp3"},
         {{QStringLiteral("--format"), QStringLiteral("aac"), QStringLiteral("--format"), QStringLiteral("opus")},
          "only one --format"},
-        {{QStringLiteral("--quality"), QStringLiteral("V2")}, "--quality needs a format that encodes, not copy"},
+        {{QStringLiteral("--quality"), QStringLiteral("V2")}, "--quality is for mp3, aac, opus or flac, not copy"},
         {{QStringLiteral("--format"), QStringLiteral("mka"), QStringLiteral("--quality"), QStringLiteral("5")},
          "not mka"},
         {{QStringLiteral("--format"), QStringLiteral("wav"), QStringLiteral("--quality"), QStringLiteral("16")},
