@@ -485,7 +485,7 @@ void AppDelegate::finishIntake(const IntakeQueue::Closing &closing)
     for (const QString &path : closing.refusedPaths)
         unopened.append(ReportText::refusedName(path, OpenPanel::nameLostInDecoding(path)));
     const ReportText::FolderNotes folders{closing.withoutAudio, closing.foldersWithoutAudio, closing.unreadableFolders};
-    if (const std::optional<ReportText> text = ReportText::ofIntake(unopened, folders))
+    if (const std::optional<ReportText> text = ReportText::ofIntake(unopened, folders, closing.refusedReasons))
         showAlert(*text);
     Q_EMIT intakeFinished(unopened);
 }

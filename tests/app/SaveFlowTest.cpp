@@ -423,8 +423,11 @@ void SaveFlowTest::replaceThatWritesNothingPutsTheOldFolderBack()
     QCOMPARE(report->replaced->fate, ExtractionReport::Replaced::Fate::PutBack);
     QCOMPARE(tree(folder), old);
     QCOMPARE(setAsideBeside(folder), QStringList());
+    QVERIFY(delegate_->currentAlert());
     if (cancel) {
-        QVERIFY(!delegate_->currentAlert());
+        QCOMPARE(delegate_->currentAlert()->text(), QStringLiteral("Cancelled: nothing was kept"));
+        QCOMPARE(delegate_->currentAlert()->informativeText(),
+                 QStringLiteral("No file of this run was kept. The old folder is back in its place, as it was."));
         return;
     }
     QVERIFY(delegate_->currentAlert()->informativeText().endsWith(
@@ -539,7 +542,7 @@ void SaveFlowTest::saveIsOfferedOnlyWithAChosenTrack()
     QVERIFY(!saveButton(*delegate_)->isEnabled());
 }
 
-void SaveFlowTest::cancelDuringTheSecondOfThreeJobsRemovesTheFolderQuietly()
+void SaveFlowTest::cancelDuringTheSecondOfThreeJobsRemovesTheFolder()
 {
     QStringList inputs;
     for (const QString &name : {QStringLiteral("one.m4a"), QStringLiteral("two.m4a"), QStringLiteral("three.m4a")})
@@ -570,7 +573,8 @@ void SaveFlowTest::cancelDuringTheSecondOfThreeJobsRemovesTheFolderQuietly()
     QVERIFY(report->cancelled);
 
     QVERIFY(!QFileInfo::exists(folder));
-    QVERIFY(!delegate_->currentAlert());
+    QVERIFY(delegate_->currentAlert());
+    QCOMPARE(delegate_->currentAlert()->text(), QStringLiteral("Cancelled: nothing was kept"));
     QVERIFY(!delegate_->progressWindow()->isVisible());
     QCOMPARE(delegate_->progressBar()->value(), 0);
     QCOMPARE(processesMentioning(folder), QStringList());
@@ -580,6 +584,7 @@ void SaveFlowTest::cancelDuringTheSecondOfThreeJobsRemovesTheFolderQuietly()
 
     // The rows stay, and the next Save runs them all with the plain converter.
     QCOMPARE(fileNamesOfRows(), rowsBefore);
+    delegate_->currentAlert()->accept();
     resourcesOverride_.reset();
     const QString again = chooseFolder(QStringLiteral("After Cancel"));
     const auto second = waitForRun();
@@ -610,7 +615,8 @@ void SaveFlowTest::cancelBeforeTheFirstJobLeavesNoFolder()
     QVERIFY(report);
     QVERIFY(report->cancelled);
     QVERIFY(!QFileInfo::exists(folder));
-    QVERIFY(!delegate_->currentAlert());
+    QVERIFY(delegate_->currentAlert());
+    QCOMPARE(delegate_->currentAlert()->text(), QStringLiteral("Cancelled: nothing was kept"));
     QVERIFY(!delegate_->progressWindow()->isVisible());
     QCOMPARE(processesMentioning(folder), QStringList());
 }
@@ -896,7 +902,8 @@ void SaveFlowTest::cancelStopsEveryRunningConverter()
     QVERIFY(report);
     QVERIFY(report->cancelled);
     QVERIFY(!QFileInfo::exists(folder));
-    QVERIFY(!delegate_->currentAlert());
+    QVERIFY(delegate_->currentAlert());
+    QCOMPARE(delegate_->currentAlert()->text(), QStringLiteral("Cancelled: nothing was kept"));
     QVERIFY(!delegate_->progressWindow()->isVisible());
     QCOMPARE(processesMentioning(folder), QStringList());
     QCOMPARE(started(), 2); // the third job never started
