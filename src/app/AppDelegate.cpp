@@ -2,6 +2,7 @@
 // and the list commands.
 #include "app/AppDelegate.h"
 
+#include "app/AboutDialog.h"
 #include "app/DragAndDropFilesInNSImageView.h"
 #include "app/DragAndDropFilesInNSScrollView.h"
 #include "app/LanguageFilter.h"
@@ -89,6 +90,7 @@ void AppDelegate::setUpInterface()
     connect(mainUi_->saveMenuAction, &QAction::triggered, this, &AppDelegate::saveMenuBTNClicked);
     connect(mainUi_->helpAction, &QAction::triggered, this, &AppDelegate::helpACTION);
     connect(mainUi_->preferencesAction, &QAction::triggered, this, &AppDelegate::preferencesACTION);
+    connect(mainUi_->aboutAction, &QAction::triggered, this, &AppDelegate::aboutACTION);
     // The platform's own shortcut for preferences where it has one.
     const QList<QKeySequence> preferencesKeys = QKeySequence::keyBindings(QKeySequence::Preferences);
     mainUi_->preferencesAction->setShortcuts(
@@ -268,6 +270,14 @@ QAction *AppDelegate::preferencesAction() const
 {
     return mainUi_->preferencesAction;
 }
+AboutDialog *AppDelegate::aboutWindow() const
+{
+    return aboutWindow_;
+}
+QAction *AppDelegate::aboutAction() const
+{
+    return mainUi_->aboutAction;
+}
 
 std::optional<bool> AppDelegate::isProcessCancelledByUser() const
 {
@@ -329,6 +339,18 @@ void AppDelegate::preferencesACTION()
     auto *dialog = new PreferencesDialog(QThread::idealThreadCount(), window_.get());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     preferencesWindow_ = dialog;
+    dialog->open();
+}
+
+void AppDelegate::aboutACTION()
+{
+    if (aboutWindow_) {
+        aboutWindow_->raise();
+        return;
+    }
+    auto *dialog = new AboutDialog(window_.get());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    aboutWindow_ = dialog;
     dialog->open();
 }
 

@@ -42,6 +42,7 @@ class HelpWindow;
 
 namespace tonvale {
 
+class AboutDialog;
 class DragAndDropFilesInNSImageView;
 class LanguageFilter;
 class PreferencesDialog;
@@ -99,6 +100,9 @@ public:
     // The Preferences dialog while it is up, and the menu item that opens it.
     PreferencesDialog *preferencesWindow() const;
     QAction *preferencesAction() const;
+    // The About window while it is up, and the menu item that opens it.
+    AboutDialog *aboutWindow() const;
+    QAction *aboutAction() const;
 
     // The cancel flag: unset until launch completes, false at the start of every
     // intake and extraction, true after Cancel. Cancel also tells the extraction
@@ -170,6 +174,7 @@ public Q_SLOTS:
     void cancelBTNInsideProgressWindowClicked();
     void helpACTION();
     void preferencesACTION();
+    void aboutACTION();
     void okBTNInsideHelpWindowClicked();
     void filesAddedByDragAndDropWithNotification(const QString &name, const QVariantMap &userInfo);
 
@@ -214,6 +219,7 @@ private:
     QPointer<SavePanel> savePanel_;
     QPointer<QMessageBox> deleteReplacedQuestion_;
     QPointer<PreferencesDialog> preferencesWindow_;
+    QPointer<AboutDialog> aboutWindow_;
     LanguageFilter *languageFilter_ = nullptr;
     FileManagerReveal fileManagerReveal_;
     // What the run of the moment was given, for its report.
