@@ -531,7 +531,8 @@ void AppDelegate::askForOutputFolder()
 {
     if (savePanel_ || !canSave())
         return;
-    auto *panel = new SavePanel(window_.get());
+    auto *panel = new SavePanel(
+        window_.get(), SavePanel::startFolder(fileList_->rowCount() > 0 ? fileList_->row(0).filePath : QString()));
     panel->setAttribute(Qt::WA_DeleteOnClose);
     connect(panel, &QFileDialog::finished, this, [this, panel](int result) {
         savePanel_ = nullptr; // it deletes itself once closed
@@ -545,6 +546,7 @@ void AppDelegate::prepareOutputFolder(int panelResult, const QString &outputFold
 {
     if (panelResult != QDialog::Accepted || outputFolderPath.isEmpty())
         return;
+    SavePanel::rememberFolderOf(outputFolderPath);
     // Replacing and creating the folder is file work and happens on the runner's
     // worker, which also refuses a folder that holds one of the inputs.
     collectExtractionJobs(QDir::cleanPath(outputFolderPath));

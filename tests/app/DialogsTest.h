@@ -12,6 +12,9 @@ class DialogsTest : public test::AppTestCase {
 private Q_SLOTS:
     void aboutGivesVersionLicenceAndConverter();
     void aboutSaysWhenTheConverterIsMissing();
+    void savePanelStartsInTheLastFolderElseBesideTheFirstFile();
+    void savePanelNamesAFolder();
+    void openPanelOffersMediaFilesAndAllFiles();
 };
 
 } // namespace tonvale
