@@ -5,6 +5,7 @@
 #include "app/AboutDialog.h"
 #include "app/DragAndDropFilesInNSImageView.h"
 #include "app/DragAndDropFilesInNSScrollView.h"
+#include "app/FocusedSelection.h"
 #include "app/LanguageFilter.h"
 #include "app/NotificationCenter.h"
 #include "app/OpenPanel.h"
@@ -13,6 +14,7 @@
 #include "app/SavePanel.h"
 #include "app/Settings.h"
 #include "app/SheetDialog.h"
+#include "app/ToolBarIcons.h"
 #include "app/TrackPane.h"
 #include "app/Trash.h"
 #include "app/WindowMemory.h"
@@ -123,6 +125,21 @@ void AppDelegate::setUpInterface()
     connect(fileList_, &QAbstractItemModel::dataChanged, this, &AppDelegate::updateSaveCommands);
     connect(fileList_, &QAbstractItemModel::modelReset, this, &AppDelegate::updateSaveCommands);
     updateSaveCommands();
+    setUpLayout();
+}
+
+void AppDelegate::setUpLayout()
+{
+    // The drop area gives the rows its room once there are rows.
+    const auto slimDropArea = [this] { mainUi_->dropImageView->setSlim(fileList_->rowCount() > 0); };
+    connect(fileList_, &QAbstractItemModel::rowsInserted, this, slimDropArea);
+    connect(fileList_, &QAbstractItemModel::rowsRemoved, this, slimDropArea);
+    connect(fileList_, &QAbstractItemModel::modelReset, this, slimDropArea);
+    // Only the pane with the focus shows the selection in the accent colour.
+    FocusedSelection::follow(mainUi_->fileListView);
+    FocusedSelection::follow(mainUi_->trackPane);
+    ToolBarIcons::give(mainUi_->openToolBarAction, mainUi_->removeAction, mainUi_->saveToolBarAction,
+                       mainUi_->helpAction);
 }
 
 void AppDelegate::setUpTrackChoice()

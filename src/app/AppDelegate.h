@@ -190,6 +190,7 @@ Q_SIGNALS:
 private:
     void setUpInterface();
     void setUpTrackChoice();
+    void setUpLayout();
     void showTracksOfCurrentRow();
     void updateLanguagesButton();
     void addDroppedFiles(const QVariantMap &userInfo);

@@ -9,6 +9,7 @@
 #include "IsolationTest.h"
 #include "KeyboardTest.h"
 #include "LaunchTest.h"
+#include "LayoutTest.h"
 #include "ReportTextTest.h"
 #include "SaveFlowTest.h"
 #include "SettingsTest.h"
@@ -77,6 +78,7 @@ int main(int argc, char **argv)
         testClass<tonvale::LaunchTest>("LaunchTest"),
         testClass<tonvale::KeyboardTest>("KeyboardTest"),
         testClass<tonvale::DialogsTest>("DialogsTest"),
+        testClass<tonvale::LayoutTest>("LayoutTest"),
         testClass<tonvale::WindowTest>("WindowTest"),
         testClass<tonvale::InterfaceLanguageTest>("InterfaceLanguageTest"),
     };
