@@ -257,6 +257,10 @@
         <source>Each file gets its title, language, track number and album, and no other tag of the source&apos;s</source>
         <translation>Jede Datei erhält ihren Titel, ihre Sprache, ihre Titelnummer und ihr Album und kein anderes Tag der Quelle</translation>
     </message>
+    <message>
+        <source>&amp;About Tonvale</source>
+        <translation>Ü&amp;ber Tonvale</translation>
+    </message>
 </context>
 <context>
     <name>ProgressWindow</name>
@@ -389,6 +393,75 @@
             <numerusform>%n Spur wurde von einem verlustbehafteten Format in ein anderes kodiert, was jedes Mal etwas Klang kostet.</numerusform>
             <numerusform>%n Spuren wurden von einem verlustbehafteten Format in ein anderes kodiert, was jedes Mal etwas Klang kostet.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Cancelled: nothing was kept</source>
+        <translation>Abgebrochen: nichts wurde behalten</translation>
+    </message>
+    <message>
+        <source>No file of this run was kept. The old folder is back in its place, as it was.</source>
+        <translation>Keine Datei dieses Durchlaufs wurde behalten. Der alte Ordner ist unverändert wieder an seinem Platz.</translation>
+    </message>
+    <message>
+        <source>No file of this run was kept at:
+%1</source>
+        <translation>Keine Datei dieses Durchlaufs wurde behalten in:
+%1</translation>
+    </message>
+    <message>
+        <source>files with the extension .%1 are not accepted</source>
+        <translation>Dateien mit der Endung .%1 werden nicht angenommen</translation>
+    </message>
+    <message>
+        <source>the file could not be read: %1</source>
+        <translation>die Datei konnte nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>the file could not be examined (%1)</source>
+        <translation>die Datei konnte nicht untersucht werden (%1)</translation>
+    </message>
+    <message>
+        <source>no audio or video was found in it</source>
+        <translation>darin wurde weder Ton noch Bild gefunden</translation>
+    </message>
+    <message>
+        <source>it is not a media file</source>
+        <translation>sie ist keine Mediendatei</translation>
+    </message>
+    <message>
+        <source>its content is encrypted</source>
+        <translation>ihr Inhalt ist verschlüsselt</translation>
+    </message>
+</context>
+<context>
+    <name>tonvale::AboutDialog</name>
+    <message>
+        <source>About Tonvale</source>
+        <translation>Über Tonvale</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Tonvale %1&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Tonvale %1&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Pulls the audio tracks out of video and audio files.</source>
+        <translation>Holt die Tonspuren aus Video- und Audiodateien.</translation>
+    </message>
+    <message>
+        <source>Licence: %1</source>
+        <translation>Lizenz: %1</translation>
+    </message>
+    <message>
+        <source>Converter: looking…</source>
+        <translation>Konverter: wird gesucht…</translation>
+    </message>
+    <message>
+        <source>Converter: %1</source>
+        <translation>Konverter: %1</translation>
+    </message>
+    <message>
+        <source>Converter: not found</source>
+        <translation>Konverter: nicht gefunden</translation>
     </message>
 </context>
 <context>
@@ -591,6 +664,14 @@
         <source>Add Media Files</source>
         <translation>Mediendateien hinzufügen</translation>
     </message>
+    <message>
+        <source>Media files (%1)</source>
+        <translation>Mediendateien (%1)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
 </context>
 <context>
     <name>tonvale::PreferencesDialog</name>
@@ -656,6 +737,10 @@
     <message>
         <source>Replace</source>
         <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
     </message>
 </context>
 <context>

@@ -2,8 +2,10 @@
 // and the list commands.
 #include "app/AppDelegate.h"
 
+#include "app/AboutDialog.h"
 #include "app/DragAndDropFilesInNSImageView.h"
 #include "app/DragAndDropFilesInNSScrollView.h"
+#include "app/FocusedSelection.h"
 #include "app/FormatMenus.h"
 #include "app/LanguageFilter.h"
 #include "app/NotificationCenter.h"
@@ -13,6 +15,7 @@
 #include "app/SavePanel.h"
 #include "app/Settings.h"
 #include "app/SheetDialog.h"
+#include "app/ToolBarIcons.h"
 #include "app/TrackPane.h"
 #include "app/Trash.h"
 #include "app/WindowMemory.h"
@@ -95,6 +98,7 @@ void AppDelegate::setUpInterface()
     connect(mainUi_->saveMenuAction, &QAction::triggered, this, &AppDelegate::saveMenuBTNClicked);
     connect(mainUi_->helpAction, &QAction::triggered, this, &AppDelegate::helpACTION);
     connect(mainUi_->preferencesAction, &QAction::triggered, this, &AppDelegate::preferencesACTION);
+    connect(mainUi_->aboutAction, &QAction::triggered, this, &AppDelegate::aboutACTION);
     // The platform's own shortcut for preferences where it has one.
     const QList<QKeySequence> preferencesKeys = QKeySequence::keyBindings(QKeySequence::Preferences);
     mainUi_->preferencesAction->setShortcuts(
@@ -124,6 +128,21 @@ void AppDelegate::setUpInterface()
     connect(fileList_, &QAbstractItemModel::dataChanged, this, &AppDelegate::updateSaveCommands);
     connect(fileList_, &QAbstractItemModel::modelReset, this, &AppDelegate::updateSaveCommands);
     updateSaveCommands();
+    setUpLayout();
+}
+
+void AppDelegate::setUpLayout()
+{
+    // The drop area gives the rows its room once there are rows.
+    const auto slimDropArea = [this] { mainUi_->dropImageView->setSlim(fileList_->rowCount() > 0); };
+    connect(fileList_, &QAbstractItemModel::rowsInserted, this, slimDropArea);
+    connect(fileList_, &QAbstractItemModel::rowsRemoved, this, slimDropArea);
+    connect(fileList_, &QAbstractItemModel::modelReset, this, slimDropArea);
+    // Only the pane with the focus shows the selection in the accent colour.
+    FocusedSelection::follow(mainUi_->fileListView);
+    FocusedSelection::follow(mainUi_->trackPane);
+    ToolBarIcons::give(mainUi_->openToolBarAction, mainUi_->removeAction, mainUi_->saveToolBarAction,
+                       mainUi_->helpAction);
 }
 
 void AppDelegate::setUpTrackChoice()
@@ -283,6 +302,14 @@ QAction *AppDelegate::preferencesAction() const
 {
     return mainUi_->preferencesAction;
 }
+AboutDialog *AppDelegate::aboutWindow() const
+{
+    return aboutWindow_;
+}
+QAction *AppDelegate::aboutAction() const
+{
+    return mainUi_->aboutAction;
+}
 
 std::optional<bool> AppDelegate::isProcessCancelledByUser() const
 {
@@ -344,6 +371,18 @@ void AppDelegate::preferencesACTION()
     auto *dialog = new PreferencesDialog(QThread::idealThreadCount(), window_.get());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     preferencesWindow_ = dialog;
+    dialog->open();
+}
+
+void AppDelegate::aboutACTION()
+{
+    if (aboutWindow_) {
+        aboutWindow_->raise();
+        return;
+    }
+    auto *dialog = new AboutDialog(window_.get());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    aboutWindow_ = dialog;
     dialog->open();
 }
 
@@ -500,7 +539,7 @@ void AppDelegate::finishIntake(const IntakeQueue::Closing &closing)
     for (const QString &path : closing.refusedPaths)
         unopened.append(ReportText::refusedName(path, OpenPanel::nameLostInDecoding(path)));
     const ReportText::FolderNotes folders{closing.withoutAudio, closing.foldersWithoutAudio, closing.unreadableFolders};
-    if (const std::optional<ReportText> text = ReportText::ofIntake(unopened, folders))
+    if (const std::optional<ReportText> text = ReportText::ofIntake(unopened, folders, closing.refusedReasons))
         showAlert(*text);
     Q_EMIT intakeFinished(unopened);
 }
@@ -524,7 +563,8 @@ void AppDelegate::askForOutputFolder()
 {
     if (savePanel_ || !canSave())
         return;
-    auto *panel = new SavePanel(window_.get());
+    auto *panel = new SavePanel(
+        window_.get(), SavePanel::startFolder(fileList_->rowCount() > 0 ? fileList_->row(0).filePath : QString()));
     panel->setAttribute(Qt::WA_DeleteOnClose);
     connect(panel, &QFileDialog::finished, this, [this, panel](int result) {
         savePanel_ = nullptr; // it deletes itself once closed
@@ -538,6 +578,7 @@ void AppDelegate::prepareOutputFolder(int panelResult, const QString &outputFold
 {
     if (panelResult != QDialog::Accepted || outputFolderPath.isEmpty())
         return;
+    SavePanel::rememberFolderOf(outputFolderPath);
     // Replacing and creating the folder is file work and happens on the runner's
     // worker, which also refuses a folder that holds one of the inputs.
     collectExtractionJobs(QDir::cleanPath(outputFolderPath));

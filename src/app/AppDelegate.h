@@ -43,6 +43,7 @@ class HelpWindow;
 
 namespace tonvale {
 
+class AboutDialog;
 class DragAndDropFilesInNSImageView;
 class LanguageFilter;
 class PreferencesDialog;
@@ -103,6 +104,9 @@ public:
     // The Preferences dialog while it is up, and the menu item that opens it.
     PreferencesDialog *preferencesWindow() const;
     QAction *preferencesAction() const;
+    // The About window while it is up, and the menu item that opens it.
+    AboutDialog *aboutWindow() const;
+    QAction *aboutAction() const;
 
     // The cancel flag: unset until launch completes, false at the start of every
     // intake and extraction, true after Cancel. Cancel also tells the extraction
@@ -174,6 +178,7 @@ public Q_SLOTS:
     void cancelBTNInsideProgressWindowClicked();
     void helpACTION();
     void preferencesACTION();
+    void aboutACTION();
     void okBTNInsideHelpWindowClicked();
     void filesAddedByDragAndDropWithNotification(const QString &name, const QVariantMap &userInfo);
 
@@ -189,6 +194,7 @@ Q_SIGNALS:
 private:
     void setUpInterface();
     void setUpTrackChoice();
+    void setUpLayout();
     void showTracksOfCurrentRow();
     void updateLanguagesButton();
     void addDroppedFiles(const QVariantMap &userInfo);
@@ -218,6 +224,7 @@ private:
     QPointer<SavePanel> savePanel_;
     QPointer<QMessageBox> deleteReplacedQuestion_;
     QPointer<PreferencesDialog> preferencesWindow_;
+    QPointer<AboutDialog> aboutWindow_;
     LanguageFilter *languageFilter_ = nullptr;
     FileManagerReveal fileManagerReveal_;
     // What the run of the moment was given, for its report.

@@ -83,6 +83,10 @@ void DragAndDropFilesInNSImageView::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QPalette &colours = palette();
     const QRect frame = pictureFrame();
+    if (slim_) {
+        paintStrip(painter, frame);
+        return;
+    }
 
     // A dashed card in the colours of an input field: the place where things go.
     painter.setPen(QPen(colours.color(QPalette::Mid), framePen, Qt::DashLine));
@@ -116,6 +120,37 @@ void DragAndDropFilesInNSImageView::paintEvent(QPaintEvent *)
     const QRect hint = hintArea();
     painter.drawText(hint, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                      painter.fontMetrics().elidedText(hintText(), Qt::ElideRight, hint.width()));
+}
+
+void DragAndDropFilesInNSImageView::paintStrip(QPainter &painter, const QRect &frame)
+{
+    const QPalette &colours = palette();
+    painter.setPen(QPen(colours.color(QPalette::Mid), framePen, Qt::DashLine));
+    painter.setBrush(colours.color(QPalette::Base));
+    painter.drawRoundedRect(QRectF(frame), 6, 6);
+    painter.setPen(colours.color(QPalette::Text));
+    const QRect line = frame.adjusted(padding, 0, -padding, 0);
+    painter.drawText(line, Qt::AlignCenter | Qt::TextSingleLine,
+                     painter.fontMetrics().elidedText(titleText(), Qt::ElideRight, line.width()));
+}
+
+int DragAndDropFilesInNSImageView::slimHeight() const
+{
+    return fontMetrics().height() + 16;
+}
+
+void DragAndDropFilesInNSImageView::setSlim(bool slim)
+{
+    if (slim == slim_)
+        return;
+    if (fullMinimum_ < 0) {
+        fullMinimum_ = minimumHeight();
+        fullMaximum_ = maximumHeight();
+    }
+    slim_ = slim;
+    setMinimumHeight(slim ? slimHeight() : fullMinimum_);
+    setMaximumHeight(slim ? slimHeight() : fullMaximum_);
+    update();
 }
 
 void DragAndDropFilesInNSImageView::dragEnterEvent(QDragEnterEvent *event)

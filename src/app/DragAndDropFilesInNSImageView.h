@@ -26,11 +26,25 @@ public:
     QRect hintArea() const;
     QFont titleFont() const;
 
+    // Once the list has rows the area slims to a strip of one line, giving the rows
+    // the room; without rows it is the full card again.
+    void setSlim(bool slim);
+    bool isSlim() const { return slim_; }
+    // The height of the strip: one line of text and its margins.
+    int slimHeight() const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+
+private:
+    void paintStrip(QPainter &painter, const QRect &frame);
+
+    bool slim_ = false;
+    int fullMinimum_ = -1;
+    int fullMaximum_ = -1;
 };
 
 } // namespace tonvale

@@ -19,7 +19,7 @@ public:
     enum Column { pictureColumn, fileNameColumn, audioColumn, sizeColumn, durationColumn, columnTotal };
 
     // Height at which pictures are shown in the list (they are kept at 200 pixels).
-    static constexpr int pictureHeight = 64;
+    static constexpr int pictureHeight = 40;
     // Room for a 16:9 picture; wider ones are shown smaller.
     static constexpr int pictureWidth = pictureHeight * 16 / 9;
 

@@ -1,7 +1,10 @@
 // Lists of files taken in one after another, with their snapshots.
 #include "app/IntakeQueue.h"
 
+#include "app/ReportText.h"
 #include "app/Snapshot.h"
+
+#include <QFileInfo>
 
 namespace tonvale {
 
@@ -81,6 +84,10 @@ void IntakeQueue::takeFile(const QStringList &paths, IntakePipeline::File &&file
     }
     if (!file.taken()) {
         closing_.refusedPaths.append(file.input.path);
+        closing_.refusedReasons.append(ReportText::refusalReason(file.intake.why, QFileInfo(file.input.path).suffix(),
+                                                                 file.intake.why == Intake::Refusal::probeReportedError
+                                                                     ? file.probe.outcomeDetail()
+                                                                     : file.probe.probeProblem()));
         return;
     }
     file.row->foundInFolder = file.input.relativeFolder;

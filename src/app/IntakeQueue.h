@@ -40,7 +40,8 @@ public:
 
     // What a list's intake leaves to be said when it closes.
     struct Closing {
-        QStringList refusedPaths; // the files refused, named or found in a folder, in the order given
+        QStringList refusedPaths;   // the files refused, named or found in a folder, in the order given
+        QStringList refusedReasons; // why each was refused, in the interface's language
         // Files found inside folders that hold no audio: not listed, only counted, and
         // the folders given they were found in (each once, in the order given).
         int withoutAudio = 0;

@@ -1,8 +1,12 @@
 // An open panel that lets names lost in decoding through to the intake.
 #include "app/OpenPanel.h"
 
+#include "app/MediaTypes.h"
+
 #include "tools/FileName.h"
 #include "tools/FileSystem.h"
+
+#include <QMimeDatabase>
 
 #include <algorithm>
 
@@ -14,6 +18,19 @@ OpenPanel::OpenPanel(QWidget *window, bool takesFolders)
     setFileMode(QFileDialog::ExistingFiles);
     setAcceptMode(QFileDialog::AcceptOpen);
     setWindowModality(Qt::WindowModal);
+    // The dialog matches the patterns in any letter case.
+    setNameFilters({tr("Media files (%1)").arg(mediaPatterns().join(QLatin1Char(' '))), tr("All files (*)")});
+}
+
+QStringList OpenPanel::mediaPatterns()
+{
+    const QMimeDatabase types;
+    QStringList patterns;
+    for (const QString &name : QString::fromLatin1(mediaTypes).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        patterns.append(types.mimeTypeForName(name).globPatterns());
+    patterns.sort();
+    patterns.removeDuplicates();
+    return patterns;
 }
 
 bool OpenPanel::nameLostInDecoding(const QString &path)

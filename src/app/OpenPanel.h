@@ -15,7 +15,11 @@ namespace tonvale {
 class OpenPanel : public QFileDialog {
     Q_OBJECT
 public:
+    // Its filters: "Media files" (the types of the desktop entry), then "All files".
     explicit OpenPanel(QWidget *window, bool takesFolders = false);
+
+    // The file name patterns of the media types Tonvale opens, sorted, each once.
+    static QStringList mediaPatterns();
 
     // True when `path` names a file only as Qt shows it: the folder holds a file whose
     // name is not valid UTF-8 and reads as the last part of `path`.

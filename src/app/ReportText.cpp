@@ -34,13 +34,40 @@ QString questions()
     return ReportText::tr("Questions?: ") + ReportText::supportAddress;
 }
 
-ReportText cancelledRun(const ExtractionReport &report, const ExtractionReport::FailedJob &folderFailure)
+ReportText folderNotRemoved(const ExtractionReport &report, const ExtractionReport::FailedJob &folderFailure)
 {
     return {ReportText::tr("The folder of the cancelled extraction could not be removed:\n")
                 + FileName::forDisplay(report.outputFolder),
             FailureText::of(folderFailure.failure) + QStringLiteral("\n\n") + questions(),
             {},
             ReportText::Icon::warning,
+            false};
+}
+
+// A cancelled run: the runner removed what it wrote, and put back a folder it replaced.
+// Only a folder it could not remove, still there, or an old folder it could not put back
+// changes what is said.
+ReportText cancelledRun(const ExtractionReport &report, bool folderLeftBehind)
+{
+    for (const ExtractionReport::FailedJob &failure : report.failedJobs) {
+        if (failure.filePath != report.outputFolder)
+            continue;
+        if (failure.failure.kind == ExtractionFailure::Kind::CouldNotRemoveFolder && folderLeftBehind)
+            return folderNotRemoved(report, failure);
+        if (failure.failure.kind == ExtractionFailure::Kind::CouldNotPutBack)
+            return {ReportText::tr("Cancelled: nothing was kept"),
+                    FailureText::of(failure.failure) + QStringLiteral("\n\n") + questions(),
+                    {},
+                    ReportText::Icon::warning,
+                    false};
+    }
+    const bool putBack = report.replaced && report.replaced->fate == ExtractionReport::Replaced::Fate::PutBack;
+    return {ReportText::tr("Cancelled: nothing was kept"),
+            putBack
+                ? ReportText::tr("No file of this run was kept. The old folder is back in its place, as it was.")
+                : ReportText::tr("No file of this run was kept at:\n%1").arg(FileName::forDisplay(report.outputFolder)),
+            {},
+            ReportText::Icon::information,
             false};
 }
 
@@ -85,7 +112,8 @@ ReportText runWithFailures(const ExtractionReport &report, const ReportText::Run
 
 } // namespace
 
-std::optional<ReportText> ReportText::ofIntake(const QStringList &refusedNames, const FolderNotes &folders)
+std::optional<ReportText> ReportText::ofIntake(const QStringList &refusedNames, const FolderNotes &folders,
+                                               const QStringList &refusedReasons)
 {
     QStringList lines;
     if (!refusedNames.isEmpty())
@@ -100,9 +128,35 @@ std::optional<ReportText> ReportText::ofIntake(const QStringList &refusedNames, 
     }
     if (lines.isEmpty())
         return std::nullopt;
+    QStringList details;
+    for (qsizetype i = 0; i < refusedNames.size() && i < refusedReasons.size(); ++i)
+        details.append(refusedNames.at(i) + QStringLiteral(": ") + refusedReasons.at(i));
     return ReportText{refusedNames.isEmpty() ? tr("Not every file inside the folders was added:")
                                              : tr("Tonvale not able to open these file(s):"),
-                      lines.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + tr("Questions? : ") + supportAddress};
+                      lines.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + tr("Questions? : ") + supportAddress,
+                      details.join(QLatin1Char('\n'))};
+}
+
+QString ReportText::refusalReason(Intake::Refusal why, const QString &suffix, const QString &detail)
+{
+    using Refusal = Intake::Refusal;
+    switch (why) {
+    case Refusal::refusedExtension:
+        return tr("files with the extension .%1 are not accepted").arg(suffix);
+    case Refusal::probeReportedError:
+        return tr("the file could not be read: %1").arg(FileName::forDisplay(detail));
+    case Refusal::probeFailed:
+        return tr("the file could not be examined (%1)").arg(FileName::forDisplay(detail));
+    case Refusal::noStreams:
+        return tr("no audio or video was found in it");
+    case Refusal::notMedia:
+        return tr("it is not a media file");
+    case Refusal::encrypted:
+        return tr("its content is encrypted");
+    case Refusal::none:
+        break;
+    }
+    return {};
 }
 
 std::optional<ReportText> ReportText::ofIntake(const QStringList &refusedNames)
@@ -129,16 +183,8 @@ std::optional<ReportText> ReportText::ofRun(const ExtractionReport &report, bool
 {
     // The report, not the cancel flag, decides: a Cancel that came after the last
     // converter had already ended leaves a complete folder, and that deserves its report.
-    if (report.cancelled) {
-        // The runner removed the folder; only a folder left behind is worth a word.
-        if (!folderLeftBehind)
-            return std::nullopt;
-        for (const ExtractionReport::FailedJob &failure : report.failedJobs) {
-            if (failure.filePath == report.outputFolder)
-                return cancelledRun(report, failure);
-        }
-        return std::nullopt;
-    }
+    if (report.cancelled)
+        return cancelledRun(report, folderLeftBehind);
     if (report.setupError)
         return ReportText{tr("No audio was extracted."),
                           FailureText::of(*report.setupError) + QStringLiteral("\n\n") + questions(),

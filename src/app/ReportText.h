@@ -4,6 +4,7 @@
 #pragma once
 
 #include "extract/ExtractionReport.h"
+#include "probe/Intake.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -38,12 +39,17 @@ public:
     // The alert that closes an intake in which files were refused, naming them as
     // given (see refusedName), or in whose folders something was skipped: one line
     // for the folders that could not be read, one counting the files without audio.
-    // Nothing when there is nothing to say.
-    static std::optional<ReportText> ofIntake(const QStringList &refusedNames, const FolderNotes &folders);
+    // Nothing when there is nothing to say. With `refusedReasons` (one per refused
+    // name, see refusalReason) the details give each refused file with its reason.
+    static std::optional<ReportText> ofIntake(const QStringList &refusedNames, const FolderNotes &folders,
+                                              const QStringList &refusedReasons = {});
     static std::optional<ReportText> ofIntake(const QStringList &refusedNames);
     // The name a refused file goes by in that alert; when its name is why it could not
     // be opened (it was lost in decoding, see OpenPanel), the name says so.
     static QString refusedName(const QString &path, bool nameLostInDecoding);
+    // Why the intake refused a file, in the interface's language; `suffix` is the
+    // file's extension and `detail` what the sniffer or its run said, where they count.
+    static QString refusalReason(Intake::Refusal why, const QString &suffix, const QString &detail);
 
     // What the front end knows of a run beyond its report: how many files it gave the
     // runner jobs for, and the listed files it left out because none of their tracks
@@ -61,9 +67,10 @@ public:
     // files and each failed input with the converter's last complaint, then that their
     // tracks were not written (naming any incomplete file that could not be removed),
     // the details per input, and "Show in Finder". Both name the files left out. A run
-    // that could not start: a warning with the reason. Cancelled: nothing (the runner
-    // removed the folder), unless `folderLeftBehind` and the runner names the folder
-    // among its failures.
+    // that could not start: a warning with the reason. Cancelled: "Cancelled: nothing was
+    // kept" (the runner removed the folder, and put back a folder it replaced), or a
+    // warning when the folder could not be removed and `folderLeftBehind`, or the old
+    // folder could not be put back.
     static std::optional<ReportText> ofRun(const ExtractionReport &report, bool folderLeftBehind,
                                            const RunNotes &notes);
     static std::optional<ReportText> ofRun(const ExtractionReport &report, bool folderLeftBehind);

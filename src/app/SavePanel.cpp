@@ -1,13 +1,21 @@
 // The save panel and its replace question.
 #include "app/SavePanel.h"
 
+#include "app/Settings.h"
+#include "tools/FileSystem.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace tonvale {
 
-SavePanel::SavePanel(QWidget *window) : QFileDialog(window)
+SavePanel::SavePanel(QWidget *window, const QString &startFolder) : QFileDialog(window)
 {
     // The widget dialog on every desktop: the name field's label can be set only there.
     setOption(QFileDialog::DontUseNativeDialog);
@@ -15,7 +23,49 @@ SavePanel::SavePanel(QWidget *window) : QFileDialog(window)
     setFileMode(QFileDialog::AnyFile);
     setWindowModality(Qt::WindowModal);
     setLabelText(QFileDialog::FileName, tr(nameFieldLabel));
+    setLabelText(QFileDialog::Accept, tr("&Save"));
+    if (!startFolder.isEmpty())
+        setDirectory(startFolder);
     selectFile(tr(proposedName));
+    // A folder is named here, not a file of some type.
+    for (const char *name : {"fileTypeLabel", "fileTypeCombo"}) {
+        if (auto *row = findChild<QWidget *>(QString::fromLatin1(name)))
+            row->hide();
+    }
+    // The widget dialog turns its button into "Open" when the name typed is a folder
+    // that exists; here that name is replaced (after asking), so the button keeps
+    // saying so. Connected after the dialog's own handlers, so this comes last.
+    if (auto *name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        connect(name, &QLineEdit::textChanged, this, &SavePanel::keepAcceptText);
+    connect(this, &QFileDialog::currentChanged, this, &SavePanel::keepAcceptText);
+    connect(this, &QFileDialog::directoryEntered, this, &SavePanel::keepAcceptText);
+    keepAcceptText();
+}
+
+void SavePanel::keepAcceptText()
+{
+    if (auto *buttons = findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))) {
+        for (const auto which : {QDialogButtonBox::Save, QDialogButtonBox::Open}) {
+            if (QPushButton *accept = buttons->button(which))
+                accept->setText(labelText(QFileDialog::Accept));
+        }
+    }
+}
+
+QString SavePanel::startFolder(const QString &firstListedFile)
+{
+    const QString last = Settings::lastSaveFolder.read();
+    if (!last.isEmpty() && FileSystem::isDirectory(last))
+        return last;
+    if (!firstListedFile.isEmpty())
+        return FileSystem::parentOf(firstListedFile);
+    return {};
+}
+
+void SavePanel::rememberFolderOf(const QString &chosenPath)
+{
+    if (!chosenPath.isEmpty())
+        Settings::lastSaveFolder.write(FileSystem::parentOf(QDir::cleanPath(chosenPath)));
 }
 
 QString SavePanel::chosenPath() const

@@ -17,8 +17,16 @@ public:
     static constexpr const char *nameFieldLabel = QT_TR_NOOP("Create folded named:");
     static constexpr const char *replaceButtonText = QT_TR_NOOP("Replace");
 
-    // A save dialog on `window` with the proposed name in its name field.
-    explicit SavePanel(QWidget *window);
+    // A save dialog on `window` with the proposed name in its name field, showing
+    // `startFolder` when it is given. It names a folder, so it shows no file types, and
+    // its button says Save whatever is typed.
+    explicit SavePanel(QWidget *window, const QString &startFolder = {});
+
+    // Where the panel starts: the folder it last chose in, while it exists, else the
+    // folder of `firstListedFile`, else nothing (the dialog's own choice).
+    static QString startFolder(const QString &firstListedFile);
+    // Remembers the folder `chosenPath` lies in for the next panel.
+    static void rememberFolderOf(const QString &chosenPath);
 
     // The chosen path once the panel has been accepted.
     QString chosenPath() const;
@@ -32,6 +40,8 @@ public:
     void accept() override;
 
 private:
+    void keepAcceptText();
+
     QPointer<QMessageBox> replaceQuestion_;
 };
 

@@ -34,6 +34,7 @@ const Settings::Entry<bool> Settings::singlePass{QStringLiteral("SinglePass"), f
 const Settings::Entry<bool> Settings::takeFilesInsideFolders{QStringLiteral("TakeFilesInsideFolders"), false};
 const Settings::Entry<bool> Settings::keepFolderTree{QStringLiteral("KeepFolderTree"), false};
 const Settings::Entry<QStringList> Settings::hiddenLanguages{QStringLiteral("HiddenLanguages"), {}};
+const Settings::Entry<QString> Settings::lastSaveFolder{QStringLiteral("LastSaveFolder"), {}};
 const Settings::Entry<QByteArray> Settings::mainWindowGeometry{QStringLiteral("MainWindowGeometry"), {}};
 const Settings::Entry<QByteArray> Settings::fileListColumns{QStringLiteral("FileListColumns"), {}};
 

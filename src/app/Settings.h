@@ -57,6 +57,8 @@ public:
     static const Entry<bool> keepFolderTree;
     // The language keys the languages filter leaves out, sorted.
     static const Entry<QStringList> hiddenLanguages;
+    // The folder the save panel last chose its folder in; empty when never used.
+    static const Entry<QString> lastSaveFolder;
     // The main window's geometry and the file list's header state as Qt saves them;
     // empty when never saved.
     static const Entry<QByteArray> mainWindowGeometry;

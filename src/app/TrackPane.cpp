@@ -63,6 +63,10 @@ TrackPane::TrackPane(QWidget *parent) : QTreeWidget(parent)
     setTabKeyNavigation(false);
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(titleColumn, QHeaderView::Stretch);
+    // A pane holds a file's few tracks: the number with its tick and the language's
+    // name (long in some languages) take the room they need, no more.
+    header()->setSectionResizeMode(numberColumn, QHeaderView::ResizeToContents);
+    header()->setSectionResizeMode(languageColumn, QHeaderView::ResizeToContents);
     connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int column) {
         if (!filling_ && column == numberColumn)
             Q_EMIT trackChosen(item->data(numberColumn, audioIndexRole).toLongLong(),

@@ -10,9 +10,13 @@ class FileProbe;
 
 class Intake {
 public:
+    // Why a file was refused, for a front end that words it in its own language.
+    enum class Refusal { none, refusedExtension, probeReportedError, probeFailed, noStreams, notMedia, encrypted };
+
     struct Decision {
         bool taken = false;
-        QString reason; // empty when taken; otherwise a sentence fragment for people
+        QString reason; // empty when taken; otherwise a sentence fragment for people, in English
+        Refusal why = Refusal::none;
     };
 
     // Refused when the extension is "vob" or "m4p" in any letter case (whatever the

@@ -212,11 +212,20 @@ void AppDelegateTest::refusedFilesAreNamedInOneAlertAfterTheSheetCloses()
     QCOMPARE(
         alert->informativeText(),
         QStringLiteral("movie.VOB, movie.vob, song.M4P, notes.txt, broken.mp4\n\nQuestions? : support@tonvale.org"));
-    QCOMPARE(alert->buttons().size(), 1);
+    // The details give each file with its reason.
+    QCOMPARE(alert->detailedText(),
+             QStringLiteral("movie.VOB: files with the extension .VOB are not accepted\n"
+                            "movie.vob: files with the extension .vob are not accepted\n"
+                            "song.M4P: files with the extension .M4P are not accepted\n"
+                            "notes.txt: the file could not be read: Invalid data found when processing input\n"
+                            "broken.mp4: the file could not be read: Invalid data found when processing input"));
+    // OK, beside the button that shows the details.
+    QCOMPARE(alert->buttons().size(), 2);
+    QVERIFY(alert->button(QMessageBox::Ok));
     QCOMPARE(fileNamesOfRows(), (QStringList{QStringLiteral("keep.mp4"), QStringLiteral("vob")}));
 
     // Dismissing it changes nothing.
-    alert->buttons().first()->click();
+    alert->button(QMessageBox::Ok)->click();
     QTRY_VERIFY_WITH_TIMEOUT(!delegate_->currentAlert(), eventWaitMs);
     QCOMPARE(delegate_->fileListArrayController()->rowCount(), 2);
 }

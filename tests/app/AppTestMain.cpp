@@ -2,12 +2,14 @@
 // the first argument runs that class alone (the rest goes to Qt Test, as usual), so
 // CTest can give each class an entry and a time limit of its own; no name runs them all.
 #include "AppDelegateTest.h"
+#include "DialogsTest.h"
 #include "FileManagerRevealTest.h"
 #include "FolderIntakeTest.h"
 #include "InterfaceLanguageTest.h"
 #include "IsolationTest.h"
 #include "KeyboardTest.h"
 #include "LaunchTest.h"
+#include "LayoutTest.h"
 #include "ReportTextTest.h"
 #include "SaveFlowTest.h"
 #include "SettingsTest.h"
@@ -75,6 +77,8 @@ int main(int argc, char **argv)
         testClass<tonvale::TrackChoiceTest>("TrackChoiceTest"),
         testClass<tonvale::LaunchTest>("LaunchTest"),
         testClass<tonvale::KeyboardTest>("KeyboardTest"),
+        testClass<tonvale::DialogsTest>("DialogsTest"),
+        testClass<tonvale::LayoutTest>("LayoutTest"),
         testClass<tonvale::WindowTest>("WindowTest"),
         testClass<tonvale::InterfaceLanguageTest>("InterfaceLanguageTest"),
     };

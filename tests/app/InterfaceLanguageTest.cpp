@@ -113,7 +113,13 @@ void InterfaceLanguageTest::refusalSheetAndAlertSpeakTheLanguage()
              expected("Tonvale not able to open these file(s):", "Tonvale konnte diese Datei(en) nicht öffnen:"));
     QCOMPARE(alert->informativeText(),
              expected("notes.txt\n\nQuestions? : support@tonvale.org", "notes.txt\n\nFragen? : support@tonvale.org"));
-    QCOMPARE(buttonTexts(alert), QStringList{QStringLiteral("OK")});
+    // OK and the button that shows why each file was refused.
+    QCOMPARE(buttonTexts(alert).size(), 2);
+    QVERIFY(buttonTexts(alert).contains(QStringLiteral("OK")));
+    QCOMPARE(alert->detailedText(),
+             expected("notes.txt: the file could not be read: Invalid data found when processing input",
+                      "notes.txt: die Datei konnte nicht gelesen werden: Invalid data found when "
+                      "processing input"));
 }
 
 void InterfaceLanguageTest::saveFlowSpeaksTheLanguage()

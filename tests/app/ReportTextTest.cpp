@@ -120,8 +120,11 @@ void ReportTextTest::runReport_data()
         << QStringLiteral("The converter \"creator\" was not found in /opt/tonvale/resources.") + questions << QString()
         << warning << false;
 
+    // A cancel says so, and stays true when a replaced folder was put back or could not be.
+    const QString nothingKept = QStringLiteral("Cancelled: nothing was kept");
+    const QString nothingAt = QStringLiteral("No file of this run was kept at:\n/media/out/Extracted Audio Files");
     QTest::newRow("cancelled, the folder removed")
-        << cancelled({}) << false << false << QString() << QString() << QString() << 0 << false;
+        << cancelled({}) << false << true << nothingKept << nothingAt << QString() << information << false;
     QTest::newRow("cancelled, the folder could not be removed")
         << cancelled({folderNotRemoved()}) << true << true
         << QStringLiteral("The folder of the cancelled extraction could not be removed:\n"
@@ -130,10 +133,27 @@ void ReportTextTest::runReport_data()
             + questions
         << QString() << warning << false;
     QTest::newRow("cancelled, the folder said to stay but gone since")
-        << cancelled({folderNotRemoved()}) << false << false << QString() << QString() << QString() << 0 << false;
-    QTest::newRow("cancelled, a job failed and the folder is there")
-        << cancelled({{QStringLiteral("/media/in/Trip.mkv"), {Kind::Killed}, {}}}) << true << false << QString()
-        << QString() << QString() << 0 << false;
+        << cancelled({folderNotRemoved()}) << false << true << nothingKept << nothingAt << QString() << information
+        << false;
+    QTest::newRow("cancelled, a job was stopped")
+        << cancelled({{QStringLiteral("/media/in/Trip.mkv"), {Kind::Killed}, {}}}) << false << true << nothingKept
+        << nothingAt << QString() << information << false;
+    ExtractionReport putBack = cancelled({{QStringLiteral("/media/in/Trip.mkv"), {Kind::Killed}, {}}});
+    putBack.replaced = ExtractionReport::Replaced{QStringLiteral("/media/out/.x.replaced-1"),
+                                                  ExtractionReport::Replaced::Fate::PutBack};
+    QTest::newRow("cancelled, the replaced folder put back")
+        << putBack << true << true << nothingKept
+        << QStringLiteral("No file of this run was kept. The old folder is back in its place, as it was.") << QString()
+        << information << false;
+    ExtractionReport notPutBack = cancelled(
+        {{folder, {Kind::CouldNotPutBack, folder, QStringLiteral("/media/out/.x.replaced-1")}, {}}});
+    notPutBack.replaced = ExtractionReport::Replaced{QStringLiteral("/media/out/.x.replaced-1")};
+    QTest::newRow("cancelled, the replaced folder not put back")
+        << notPutBack << false << true << nothingKept
+        << QStringLiteral("The replaced \"/media/out/Extracted Audio Files\" could not be put back; it is kept as "
+                          "\"/media/out/.x.replaced-1\".")
+            + questions
+        << QString() << warning << false;
 }
 
 void ReportTextTest::runReport()
@@ -246,6 +266,35 @@ void ReportTextTest::intakeReport()
     QCOMPARE(text->detailedText, QString());
     QCOMPARE(text->icon, ReportText::Icon::none);
     QVERIFY(!text->offersShowInFinder);
+}
+
+void ReportTextTest::intakeDetailsGiveEachRefusedFileItsReason()
+{
+    using Refusal = Intake::Refusal;
+    const QStringList names{QStringLiteral("movie.VOB"), QStringLiteral("x.mkv"),     QStringLiteral("y.mkv"),
+                            QStringLiteral("z.bin"),     QStringLiteral("notes.txt"), QStringLiteral("locked.mp4")};
+    const QStringList reasons{ReportText::refusalReason(Refusal::refusedExtension, QStringLiteral("VOB"), {}),
+                              ReportText::refusalReason(Refusal::probeReportedError, {}, QStringLiteral("Bad data")),
+                              ReportText::refusalReason(Refusal::probeFailed, {}, QStringLiteral("timed out")),
+                              ReportText::refusalReason(Refusal::noStreams, {}, {}),
+                              ReportText::refusalReason(Refusal::notMedia, {}, {}),
+                              ReportText::refusalReason(Refusal::encrypted, {}, {})};
+    const std::optional<ReportText> text = ReportText::ofIntake(names, {}, reasons);
+    QVERIFY(text);
+    // The first lines stay as they are; the details come beside them.
+    QCOMPARE(text->message, QStringLiteral("Tonvale not able to open these file(s):"));
+    QCOMPARE(text->informativeText,
+             QStringLiteral("movie.VOB, x.mkv, y.mkv, z.bin, notes.txt, locked.mp4\n\n"
+                            "Questions? : support@tonvale.org"));
+    QCOMPARE(text->detailedText,
+             QStringLiteral("movie.VOB: files with the extension .VOB are not accepted\n"
+                            "x.mkv: the file could not be read: Bad data\n"
+                            "y.mkv: the file could not be examined (timed out)\n"
+                            "z.bin: no audio or video was found in it\n"
+                            "notes.txt: it is not a media file\n"
+                            "locked.mp4: its content is encrypted"));
+    // Without reasons, as for files found in folders only, there are no details.
+    QCOMPARE(ReportText::ofIntake(names, {})->detailedText, QString());
 }
 
 void ReportTextTest::refusedName_data()

@@ -15,6 +15,7 @@ private Q_SLOTS:
     void runReportCountsAndNamesTheFilesLeftOut();
     void intakeReport_data();
     void intakeReport();
+    void intakeDetailsGiveEachRefusedFileItsReason();
     void refusedName_data();
     void refusedName();
 };

@@ -426,8 +426,11 @@ void SaveFlowTest::replaceThatWritesNothingPutsTheOldFolderBack()
     QCOMPARE(report->replaced->fate, ExtractionReport::Replaced::Fate::PutBack);
     QCOMPARE(tree(folder), old);
     QCOMPARE(setAsideBeside(folder), QStringList());
+    QVERIFY(delegate_->currentAlert());
     if (cancel) {
-        QVERIFY(!delegate_->currentAlert());
+        QCOMPARE(delegate_->currentAlert()->text(), QStringLiteral("Cancelled: nothing was kept"));
+        QCOMPARE(delegate_->currentAlert()->informativeText(),
+                 QStringLiteral("No file of this run was kept. The old folder is back in its place, as it was."));
         return;
     }
     QVERIFY(delegate_->currentAlert()->informativeText().endsWith(
@@ -542,7 +545,7 @@ void SaveFlowTest::saveIsOfferedOnlyWithAChosenTrack()
     QVERIFY(!saveButton(*delegate_)->isEnabled());
 }
 
-void SaveFlowTest::cancelDuringTheSecondOfThreeJobsRemovesTheFolderQuietly()
+void SaveFlowTest::cancelDuringTheSecondOfThreeJobsRemovesTheFolder()
 {
     QStringList inputs;
     for (const QString &name : {QStringLiteral("one.m4a"), QStringLiteral("two.m4a"), QStringLiteral("three.m4a")})
@@ -573,7 +576,8 @@ void SaveFlowTest::cancelDuringTheSecondOfThreeJobsRemovesTheFolderQuietly()
     QVERIFY(report->cancelled);
 
     QVERIFY(!QFileInfo::exists(folder));
-    QVERIFY(!delegate_->currentAlert());
+    QVERIFY(delegate_->currentAlert());
+    QCOMPARE(delegate_->currentAlert()->text(), QStringLiteral("Cancelled: nothing was kept"));
     QVERIFY(!delegate_->progressWindow()->isVisible());
     QCOMPARE(delegate_->progressBar()->value(), 0);
     QCOMPARE(processesMentioning(folder), QStringList());
@@ -583,6 +587,7 @@ void SaveFlowTest::cancelDuringTheSecondOfThreeJobsRemovesTheFolderQuietly()
 
     // The rows stay, and the next Save runs them all with the plain converter.
     QCOMPARE(fileNamesOfRows(), rowsBefore);
+    delegate_->currentAlert()->accept();
     resourcesOverride_.reset();
     const QString again = chooseFolder(QStringLiteral("After Cancel"));
     const auto second = waitForRun();
@@ -613,7 +618,8 @@ void SaveFlowTest::cancelBeforeTheFirstJobLeavesNoFolder()
     QVERIFY(report);
     QVERIFY(report->cancelled);
     QVERIFY(!QFileInfo::exists(folder));
-    QVERIFY(!delegate_->currentAlert());
+    QVERIFY(delegate_->currentAlert());
+    QCOMPARE(delegate_->currentAlert()->text(), QStringLiteral("Cancelled: nothing was kept"));
     QVERIFY(!delegate_->progressWindow()->isVisible());
     QCOMPARE(processesMentioning(folder), QStringList());
 }
@@ -1012,7 +1018,8 @@ void SaveFlowTest::cancelStopsEveryRunningConverter()
     QVERIFY(report);
     QVERIFY(report->cancelled);
     QVERIFY(!QFileInfo::exists(folder));
-    QVERIFY(!delegate_->currentAlert());
+    QVERIFY(delegate_->currentAlert());
+    QCOMPARE(delegate_->currentAlert()->text(), QStringLiteral("Cancelled: nothing was kept"));
     QVERIFY(!delegate_->progressWindow()->isVisible());
     QCOMPARE(processesMentioning(folder), QStringList());
     QCOMPARE(started(), 2); // the third job never started

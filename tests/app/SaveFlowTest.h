@@ -35,7 +35,7 @@ private Q_SLOTS:
     void withoutATrashTheUserIsAskedBeforeDeleting();
     void saveIsOfferedOnlyWithAChosenTrack_data();
     void saveIsOfferedOnlyWithAChosenTrack();
-    void cancelDuringTheSecondOfThreeJobsRemovesTheFolderQuietly();
+    void cancelDuringTheSecondOfThreeJobsRemovesTheFolder();
     void cancelBeforeTheFirstJobLeavesNoFolder();
     void closingTheApplicationMidRunStopsTheConverter();
     void failedJobIsNamedWithTheConverterComplaint();
