@@ -2,7 +2,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +34,30 @@ inline CliOutput waitForCli(QProcess &process)
     output.out = process.readAllStandardOutput();
     output.err = process.readAllStandardError();
     return output;
+}
+
+// A finished run as most tests read it: stdout as lines, stderr as text.
+struct CliRun {
+    int exitCode = -1;
+    QStringList out; // stdout lines
+    QString err;
+};
+
+inline CliRun finishCli(QProcess &process)
+{
+    const CliOutput output = waitForCli(process);
+    return {output.exitCode, QString::fromUtf8(output.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+            QString::fromUtf8(output.err)};
+}
+
+// Polls until `busy` turns false (a file a fake tool writes, a count reached), for at
+// most a minute; the caller asserts what it waited for.
+inline void waitWhile(const std::function<bool()> &busy)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (busy() && waited.elapsed() < 60000)
+        QThread::msleep(20);
 }
 
 } // namespace tonvale::test

@@ -28,22 +28,6 @@ using namespace tonvale::test;
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QStringList out; // stdout lines
-    QString err;
-};
-
-CliRun finish(QProcess &process)
-{
-    const tonvale::test::CliOutput output = tonvale::test::waitForCli(process);
-    CliRun run;
-    run.exitCode = output.exitCode;
-    run.out = QString::fromUtf8(output.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    run.err = QString::fromUtf8(output.err);
-    return run;
-}
-
 void startCli(QProcess &process, const QStringList &arguments, const QProcessEnvironment &environment,
               const QString &workingDirectory = {})
 {
@@ -62,7 +46,7 @@ CliRun runCli(const QStringList &arguments,
 {
     QProcess process;
     startCli(process, arguments, environment, workingDirectory);
-    return finish(process);
+    return finishCli(process);
 }
 
 class ExtractCommand : public ::testing::Test {
@@ -285,14 +269,11 @@ TEST_F(ExtractCommand, FolderMadeReadOnlyMidRunNamesWhatCouldNotBeRemoved)
     process.setProcessEnvironment(resources.environment());
     process.start();
     ASSERT_TRUE(process.waitForStarted());
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFile::exists(started) && waited.elapsed() < 60000)
-        QThread::msleep(20);
+    waitWhile([&] { return !QFile::exists(started); });
     ASSERT_TRUE(QFile::exists(started));
     ASSERT_TRUE(QFile::setPermissions(out(), QFile::ReadOwner | QFile::ExeOwner));
     QFile(go).open(QIODevice::WriteOnly);
-    const CliRun run = finish(process);
+    const CliRun run = finishCli(process);
     const QStringList left = QDir(out()).entryList(QDir::Files, QDir::Name);
     QFile::setPermissions(out(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
@@ -329,17 +310,14 @@ TEST_F(ExtractCommand, InterruptStopsTheConverterAndRemovesTheFolder)
                          "echo $$ > " + quoted(pidFile) + "\nexec " + quoted(realFfmpeg()) + " -re \"$@\"");
         QProcess process;
         startCli(process, {QStringLiteral("-o"), out(), fixture(QStringLiteral("long.mkv"))}, resources.environment());
-        QElapsedTimer waited;
-        waited.start();
-        while (!(QFile::exists(pidFile) && QFileInfo(out()).isDir()) && waited.elapsed() < 60000)
-            QThread::msleep(20);
+        waitWhile([&] { return !(QFile::exists(pidFile) && QFileInfo(out()).isDir()); });
         ASSERT_TRUE(QFile::exists(pidFile));
         ASSERT_TRUE(QFileInfo(out()).isDir());
 
         QElapsedTimer stopping;
         stopping.start();
         ::kill(pid_t(process.processId()), signal);
-        const CliRun run = finish(process);
+        const CliRun run = finishCli(process);
         // Well under the 30 s the converter would otherwise take, even on a loaded machine.
         EXPECT_LT(stopping.elapsed(), 10000);
         EXPECT_EQ(run.exitCode, 130) << run.err.toStdString();
@@ -360,13 +338,10 @@ TEST_F(ExtractCommand, InterruptWhileProbingCreatesNothing)
     resources.script(QStringLiteral("creator"), "exec " + quoted(realFfmpeg()) + " \"$@\"");
     QProcess process;
     startCli(process, {QStringLiteral("-o"), out(), fixture(QStringLiteral("ac3.mkv"))}, resources.environment());
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFile::exists(marker) && waited.elapsed() < 60000)
-        QThread::msleep(20);
+    waitWhile([&] { return !QFile::exists(marker); });
     ASSERT_TRUE(QFile::exists(marker));
     ::kill(pid_t(process.processId()), SIGINT);
-    const CliRun run = finish(process);
+    const CliRun run = finishCli(process);
     EXPECT_EQ(run.exitCode, 130) << run.err.toStdString();
     EXPECT_TRUE(run.out.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(out()));
@@ -442,14 +417,11 @@ TEST_F(ExtractCommand, InterruptAfterAJobWhileLaterFilesAreProbedRemovesTheFolde
     startCli(process,
              {QStringLiteral("-o"), out(), fixture(QStringLiteral("ac3.mkv")), fixture(QStringLiteral("mp2.mkv"))},
              resources.environment());
-    QElapsedTimer waited;
-    waited.start();
-    while (!(QFile::exists(converted) && QFile::exists(probing)) && waited.elapsed() < 60000)
-        QThread::msleep(20);
+    waitWhile([&] { return !(QFile::exists(converted) && QFile::exists(probing)); });
     ASSERT_TRUE(QFile::exists(converted));
     EXPECT_TRUE(QFile::exists(out() + QStringLiteral("/ac3 1.ac3")));
     ::kill(pid_t(process.processId()), SIGTERM);
-    const CliRun run = finish(process);
+    const CliRun run = finishCli(process);
     EXPECT_EQ(run.exitCode, 130) << run.err.toStdString();
     EXPECT_TRUE(run.out.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(out()));
@@ -470,13 +442,10 @@ TEST_F(ExtractCommand, InterruptBeforeAnyJobLeavesAFolderToBeReplacedAsItWas)
     QProcess process;
     startCli(process, {QStringLiteral("--replace"), QStringLiteral("-o"), out(), fixture(QStringLiteral("ac3.mkv"))},
              resources.environment());
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFile::exists(marker) && waited.elapsed() < 60000)
-        QThread::msleep(20);
+    waitWhile([&] { return !QFile::exists(marker); });
     ASSERT_TRUE(QFile::exists(marker));
     ::kill(pid_t(process.processId()), SIGINT);
-    const CliRun run = finish(process);
+    const CliRun run = finishCli(process);
     EXPECT_EQ(run.exitCode, 130) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("nothing was extracted")));
     EXPECT_TRUE(QFile::exists(keep));
@@ -564,14 +533,11 @@ TEST_F(ExtractCommand, InterruptWhileTwoConvertersRunStopsBoth)
               fixture(QStringLiteral("long.mkv")), fixture(QStringLiteral("long.mkv")),
               fixture(QStringLiteral("ac3.mkv"))},
              resources.environment());
-    QElapsedTimer waited;
-    waited.start();
-    while (linesOf(pids).size() < 2 && waited.elapsed() < 60000)
-        QThread::msleep(20);
+    waitWhile([&] { return linesOf(pids).size() < 2; });
     const QStringList started = linesOf(pids);
     ASSERT_EQ(started.size(), 2);
     ::kill(pid_t(process.processId()), SIGINT);
-    const CliRun run = finish(process);
+    const CliRun run = finishCli(process);
     EXPECT_EQ(run.exitCode, 130) << run.err.toStdString();
     EXPECT_TRUE(run.out.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(out()));
@@ -766,14 +732,11 @@ TEST_F(ExtractCommand, ReplacingKeepsTheOldFolderUntilAFileIsWritten)
             startCli(process,
                      {QStringLiteral("--replace"), QStringLiteral("-o"), out(), fixture(QStringLiteral("long.mkv"))},
                      resources.environment());
-            QElapsedTimer waited;
-            waited.start();
-            while (!QFile::exists(pidFile) && waited.elapsed() < 60000)
-                QThread::msleep(20);
+            waitWhile([&] { return !QFile::exists(pidFile); });
             ASSERT_TRUE(QFile::exists(pidFile));
             EXPECT_EQ(setAsideBeside(out()).size(), 1);
             ::kill(pid_t(process.processId()), signal);
-            const CliRun run = finish(process);
+            const CliRun run = finishCli(process);
             EXPECT_EQ(run.exitCode, 130) << run.err.toStdString();
             EXPECT_TRUE(run.err.contains(QStringLiteral("the old folder was kept, nothing was written")));
             EXPECT_EQ(snapshotOf(out()), before);
@@ -802,13 +765,10 @@ TEST_F(ExtractCommand, AKilledReplacingRunLeavesTheOldFolderBesideTheNewOne)
     QProcess process;
     startCli(process, {QStringLiteral("--replace"), QStringLiteral("-o"), out(), fixture(QStringLiteral("long.mkv"))},
              resources.environment());
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFile::exists(pidFile) && waited.elapsed() < 60000)
-        QThread::msleep(20);
+    waitWhile([&] { return !QFile::exists(pidFile); });
     ASSERT_TRUE(QFile::exists(pidFile));
     ::kill(pid_t(process.processId()), SIGKILL);
-    finish(process);
+    finishCli(process);
 
     const QStringList aside = setAsideBeside(out());
     ASSERT_EQ(aside.size(), 1);
@@ -837,7 +797,7 @@ TEST_F(ExtractCommand, AFolderThatCannotBeMovedAsideIsNamedAndLeftAlone)
     process.setArguments(command);
     process.start();
     ASSERT_TRUE(process.waitForStarted());
-    const CliRun run = finish(process);
+    const CliRun run = finishCli(process);
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("\"%1\" could not be moved aside to be replaced").arg(folder)))
         << run.err.toStdString();

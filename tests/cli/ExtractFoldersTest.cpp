@@ -26,12 +26,6 @@ using tonvale::FileSystem::entryNames;
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QStringList out; // stdout lines
-    QString err;
-};
-
 // Runs `tonvale-cli VERB arguments` in `folder`, obeying permission bits as a user
 // would (the tests may run as root, who reads every folder).
 CliRun runCli(const QString &verb, const QStringList &arguments, const QString &folder)
@@ -43,12 +37,7 @@ CliRun runCli(const QString &verb, const QStringList &arguments, const QString &
     process.setWorkingDirectory(folder);
     process.start();
     EXPECT_TRUE(process.waitForStarted());
-    const CliOutput output = waitForCli(process);
-    CliRun run;
-    run.exitCode = output.exitCode;
-    run.out = QString::fromUtf8(output.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    run.err = QString::fromUtf8(output.err);
-    return run;
+    return finishCli(process);
 }
 
 // Every file and folder below `folder`, as relative paths in name order.

@@ -20,12 +20,6 @@ using namespace tonvale::test;
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QStringList out; // stdout lines
-    QString err;
-};
-
 CliRun extract(const QStringList &arguments)
 {
     QProcess process;
@@ -33,9 +27,7 @@ CliRun extract(const QStringList &arguments)
     process.setArguments(QStringList{QStringLiteral("extract")} + arguments);
     process.start();
     EXPECT_TRUE(process.waitForStarted());
-    const CliOutput output = waitForCli(process);
-    return {output.exitCode, QString::fromUtf8(output.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-            QString::fromUtf8(output.err)};
+    return finishCli(process);
 }
 
 // What the sniffer says of a file's first audio stream, with the file's and the
