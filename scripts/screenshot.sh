@@ -2,12 +2,14 @@
 # Takes the README's screenshot: makes a few media files with ffmpeg, starts the
 # desktop application under Xvfb with them, and writes the main window to a PNG once
 # their rows are listed. Builds nothing itself.
-# Usage: scripts/screenshot.sh [BUILD_DIR [OUTPUT_PNG]]
-#        (defaults: ./build, as scripts/build.sh makes it, and docs/screenshot.png)
+# Usage: scripts/screenshot.sh [BUILD_DIR [OUTPUT_PNG [LOCALE]]]
+#        (defaults: ./build, as scripts/build.sh makes it, docs/screenshot.png, and
+#        C.UTF-8 for the English interface; de_DE.UTF-8 shows the German one)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-${TONVALE_BUILD_DIR:-$root/build}}
 output=${2:-$root/docs/screenshot.png}
+locale=${3:-C.UTF-8}
 app=$build/bin/tonvale
 [[ -x $app ]] || { echo "no $app: build first (scripts/build.sh)" >&2; exit 2; }
 for tool in ffmpeg xvfb-run dbus-run-session; do
@@ -35,9 +37,9 @@ make -f lavfi -i "$(tone 262 184)" -c:a libmp3lame -ac 2 "$work/Voice memo.mp3"
 files="$work/Trip to the sea.mkv:$work/Garden concert.mp4:$work/Interview takes.mkv:$work/Voice memo.mp3"
 mkdir -p "$(dirname "$output")" "$work/config"
 # A session bus and settings of its own, so neither the desktop's running instance
-# nor the user's chosen mode shows up in the picture; the English interface, whatever
-# the machine's locale.
+# nor the user's chosen mode shows up in the picture; the interface in the language
+# asked for, whatever the machine's locale.
 TONVALE_SCREENSHOT="$output" TONVALE_SCREENSHOT_FILES="$files" \
-  XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE= \
+  XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb LANG=$locale LC_ALL=$locale LANGUAGE= \
   dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" "$app"
 echo "wrote $output"

@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLocale>
@@ -23,6 +24,8 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 namespace tonvale {
@@ -85,6 +88,23 @@ void InterfaceLanguageTest::mainWindowSpeaksTheLanguage()
             <= area->titleArea().width());
     QVERIFY(area->fontMetrics().horizontalAdvance(DragAndDropFilesInNSImageView::hintText())
             <= area->hintArea().width());
+    // The format and quality menus show every choice whole, whichever format is chosen.
+    QComboBox *formats = delegate_->formatMenu();
+    for (int i = 0; i < formats->count(); ++i) {
+        formats->setCurrentIndex(i);
+        Q_EMIT formats->activated(i);
+        for (QComboBox *menu : {formats, delegate_->qualityMenu()}) {
+            QTRY_VERIFY_WITH_TIMEOUT(menu->width() >= menu->sizeHint().width(), eventWaitMs);
+            QStyleOptionComboBox option;
+            option.initFrom(menu);
+            const int room = menu->style()
+                                 ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, menu)
+                                 .width();
+            for (int item = 0; item < menu->count(); ++item)
+                QVERIFY2(menu->fontMetrics().horizontalAdvance(menu->itemText(item)) <= room,
+                         qPrintable(menu->itemText(item)));
+        }
+    }
     // Languages of tracks are named in the interface's language, with their tags.
     QCOMPARE(TrackPane::readableLanguage(QStringLiteral("jpn")), expected("Japanese (jpn)", "Japanisch (jpn)"));
     QCOMPARE(TrackPane::readableLanguage(QStringLiteral("en-US")), expected("English (en-US)", "Englisch (en-US)"));
