@@ -29,12 +29,6 @@ namespace tonvale {
 
 using namespace tonvale::test;
 
-namespace {
-
-constexpr int runWaitMs = 120000;
-
-} // namespace
-
 void InterfaceLanguageTest::initTestCase()
 {
     // The run's locale comes from its environment; anything else is a set-up fault.
