@@ -100,7 +100,7 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationDomain(QStringLiteral("tonvale.org"));
     QCoreApplication::setApplicationName(QStringLiteral("Tonvale"));
     // Names the installed desktop entry, so the desktop shows its icon and name.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.tonvale.Tonvale"));
+    QGuiApplication::setDesktopFileName(tonvale::AppDelegate::desktopId);
     QGuiApplication::setWindowIcon(tonvale::AppDelegate::appIcon());
     // The interface in the desktop's language where Tonvale has a translation for it.
     tonvale::Translations::install(app);
