@@ -65,6 +65,8 @@ AppDelegate::~AppDelegate()
     // Closing the window mid-intake: no further file is started and the running
     // probes stop; the queue waits for its thread when it goes.
     intake_.cancel();
+    // A run's progress does not stay on the launcher entry after the window has gone.
+    launcher_.hideProgress();
     // The sheets and dialogs are children of the window and go with it.
     window_.reset();
 }

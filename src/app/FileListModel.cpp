@@ -190,18 +190,20 @@ void FileListModel::setStatus(RowKey key, const Status &status)
     if (found == rows_.end() || found->status == status)
         return;
     found->status = status;
+    anyStatus_ = anyStatus_ || status.state != Status::State::None;
     const QModelIndex cell = index(int(found - rows_.begin()), statusColumn);
     Q_EMIT dataChanged(cell, cell);
 }
 
 void FileListModel::clearStatuses()
 {
-    bool cleared = false;
-    for (Entry &entry : rows_) {
-        cleared = cleared || entry.status.state != Status::State::None;
+    // Asked at every row an intake appends: nothing to do after the first.
+    if (!anyStatus_)
+        return;
+    anyStatus_ = false;
+    for (Entry &entry : rows_)
         entry.status = {};
-    }
-    if (cleared)
+    if (!rows_.empty())
         Q_EMIT dataChanged(index(0, statusColumn), index(int(rows_.size()) - 1, statusColumn));
 }
 

@@ -77,6 +77,7 @@ private:
         Status status{};
     };
     std::vector<Entry> rows_;
+    bool anyStatus_ = false; // some row has a status
     quint64 nextKey_ = 1;
     mutable SnapshotCache pictures_;
 };
