@@ -89,7 +89,8 @@ public:
 
     // Safe from any thread and at any moment of a run: no further job starts, the
     // running converter is asked to terminate (and killed if it lingers past a second),
-    // and the output folder is removed before finished() reports the cancel.
+    // and the output folder is removed (after startInExistingFolder, only what this run
+    // wrote) before finished() reports the cancel.
     // A cancel before the first converter has started stops the run just the same,
     // and a streaming run waiting for its next job stops waiting (one that had no job
     // yet has not made the folder, and leaves whatever is there as it was).
