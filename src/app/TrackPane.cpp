@@ -127,7 +127,10 @@ void TrackPane::showChapterCount(qsizetype chapters)
     // A line of its own below the tracks, across the columns; it is no track, so it
     // has no tick and cannot be chosen.
     auto *item = new QTreeWidgetItem(this);
-    item->setText(numberColumn, tr("%n chapters", "the chapters of the selected file", int(chapters)));
+    // English has no translation file to pick the singular from.
+    item->setText(numberColumn,
+                  chapters == 1 ? tr("1 chapter", "the selected file has one chapter")
+                                : tr("%n chapters", "the chapters of the selected file", int(chapters)));
     item->setFlags(Qt::ItemIsEnabled);
     item->setFirstColumnSpanned(true);
 }
