@@ -110,14 +110,18 @@ QString trimOf(const ChapterPiece &piece)
 // A decoded track's part of the filter graph: its chain, split into one branch per
 // piece, each branch trimmed to its piece. The decoder stamps its frames in the
 // container's time base (milliseconds in Matroska); counted in samples from the first
-// frame's time, every cut falls on the sample its time names.
+// frame's time, every cut falls on the sample its time names. Every branch sees every
+// frame until its piece ends, so the frames are made large first (about 0.7 s at
+// 48 kHz, the last one not padded): a few hundred frames per branch cost little
+// beside the encoders, where the decoder's tens of thousands did.
 QStringList graphOf(const TrackCut &cut, int index, const ChapterPlan &plan)
 {
     const QStringList sampleClock{QStringLiteral("asettb=1/sr"), QStringLiteral("asetpts=STARTPTS+N")};
+    const QString largeFrames = QStringLiteral("asetnsamples=n=32768:p=0");
     QString split = QStringLiteral("asplit=%1").arg(plan.pieces.size());
     for (const ChapterPiece &piece : plan.pieces)
         split += label(index, "p", piece.number);
-    const QStringList chain = sampleClock + cut.filters + QStringList{split};
+    const QStringList chain = sampleClock + cut.filters + QStringList{largeFrames, split};
     QStringList parts{QStringLiteral("[0:%1]").arg(cut.track.id) + chain.join(QLatin1Char(','))};
     for (const ChapterPiece &piece : plan.pieces)
         parts.append(label(index, "p", piece.number) + trimOf(piece) + label(index, "c", piece.number));
