@@ -207,8 +207,9 @@ TEST(Chapters, LosslessPiecesJoinIntoTheTrackSampleForSample)
                 const QByteArray samples = samplesOf(path);
                 const double frames = double(samples.size()) / (4 * 2);
                 // Cut at the chapter's own sample; the header says the piece's length.
-                if (piece == 1 || piece == 2)
+                if (piece == 1 || piece == 2) {
                     EXPECT_EQ(frames, (concertCuts[piece] - concertCuts[piece - 1]) * rate) << piece;
+                }
                 EXPECT_NEAR(statedDuration(path), frames / rate, 0.001) << piece;
                 expectStandsAlone(path);
                 joined += samples;
@@ -248,8 +249,9 @@ TEST(Chapters, CopiedPiecesAreCutWithinOneFrameOfTheirChapters)
             const QString path = run.out.at((copied.track - 2) * 4 + piece);
             const int own = packetsIn(path);
             packets += own;
-            if (piece == 1 || piece == 2)
+            if (piece == 1 || piece == 2) {
                 EXPECT_NEAR(own * frame, concertCuts[piece] - concertCuts[piece - 1], frame) << piece;
+            }
             expectStandsAlone(path);
         }
         // Every packet in exactly one piece.
