@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/AboutDialog.h"
+#include "app/DesktopNotification.h"
 #include "app/DragAndDropFilesInNSImageView.h"
 #include "app/DragAndDropFilesInNSScrollView.h"
 #include "app/FocusedSelection.h"
@@ -12,6 +13,7 @@
 #include "app/OpenPanel.h"
 #include "app/Preferences.h"
 #include "app/ReportText.h"
+#include "app/RunFollower.h"
 #include "app/SavePanel.h"
 #include "app/Settings.h"
 #include "app/SheetDialog.h"
@@ -63,6 +65,8 @@ AppDelegate::~AppDelegate()
     // Closing the window mid-intake: no further file is started and the running
     // probes stop; the queue waits for its thread when it goes.
     intake_.cancel();
+    // A run's progress does not stay on the launcher entry after the window has gone.
+    launcher_.hideProgress();
     // The sheets and dialogs are children of the window and go with it.
     window_.reset();
 }
@@ -114,6 +118,13 @@ void AppDelegate::setUpInterface()
     // worker's own posts, so the bar never moves after the sheet is down.
     connect(&extractionRunner_, &ExtractionRunner::progressChanged, this, &AppDelegate::setProgressValue);
     connect(&extractionRunner_, &ExtractionRunner::finished, this, &AppDelegate::finishExtraction);
+    // Each job's row and the sheet's line follow the run; so does the launcher's entry.
+    runFollower_ = new RunFollower(extractionRunner_, *fileList_, this);
+    connect(runFollower_, &RunFollower::lineChanged, progressUi_->progressDetail, &QLabel::setText);
+    connect(&extractionRunner_, &ExtractionRunner::progressChanged, this,
+            [this](double value) { launcher_.showProgress(value / 100); });
+    notification_ = new DesktopNotification(desktopId, this);
+    progressUi_->progressDetail->hide();
 
     // The progress sheet serves one run at a time: files given during an extraction
     // wait for it, as they wait for an intake.
@@ -233,6 +244,10 @@ QLabel *AppDelegate::progressTitle() const
 QProgressBar *AppDelegate::progressBar() const
 {
     return progressUi_->progressBar;
+}
+QLabel *AppDelegate::progressDetail() const
+{
+    return progressUi_->progressDetail;
 }
 QPushButton *AppDelegate::progressCancel() const
 {
@@ -432,6 +447,7 @@ void AppDelegate::showAnalyzingSheet()
 {
     setProgressValue(0);
     progressTitle()->setText(tr(analyzingTitle));
+    progressDetail()->hide();
     progressWindow_->begin();
 }
 
@@ -439,6 +455,7 @@ void AppDelegate::showExtractingSheet()
 {
     setProgressValue(0);
     progressTitle()->setText(tr(extractingTitle));
+    progressDetail()->show();
     progressCancel()->show();
     progressWindow_->begin();
 }
@@ -550,6 +567,19 @@ void AppDelegate::finishIntake(const IntakeQueue::Closing &closing)
 
 // ---- Saving
 
+namespace {
+
+// Every entry of the folder, hidden ones included, as file URLs in name order.
+QList<QUrl> folderEntries(const QString &folder)
+{
+    QList<QUrl> urls;
+    for (const QString &name : FileSystem::entryNames(folder))
+        urls.append(exactLocation(folder + QLatin1Char('/') + name));
+    return urls;
+}
+
+} // namespace
+
 bool AppDelegate::canSave() const
 {
     return !intake_.isRunning() && !extractionRunner_.isRunning() && fileList_->anyTrackChosen();
@@ -594,12 +624,17 @@ void AppDelegate::collectExtractionJobs(const QString &outputFolderPath)
     const OutputChoice output = FormatMenus::stored();
     const Preferences preferences = Preferences::read();
     QList<ExtractionSource> sources;
+    QList<FileListModel::RowKey> jobRows;
     runNotes_ = {};
-    for (const FileRow &row : fileList_->arrangedObjects()) {
+    for (int index = 0; index < fileList_->rowCount(); ++index) {
+        const FileRow &row = fileList_->row(index);
         sources.append(ExtractionSource::fromRow(row));
         // A file with audio but no track chosen is left out; the report names it.
         if (sources.last().audioTrackIDs.isEmpty() && !row.audioTrackIDs.isEmpty())
             runNotes_.unchosen.append(row.filePath);
+        // The rows that give a job, in the order of the jobs.
+        if (!sources.last().audioTrackIDs.isEmpty())
+            jobRows.append(fileList_->keyOf(index));
         // The tree is kept only while folders are taken, as the Preferences show it.
         if (preferences.takeFilesInsideFolders && preferences.keepFolderTree)
             sources.last().outputSubfolder = row.foundInFolder;
@@ -623,27 +658,97 @@ void AppDelegate::collectExtractionJobs(const QString &outputFolderPath)
         preferences.jobsAtOnce > 0
             ? preferences.jobsAtOnce
             : JobsAtOnce::automatic(output.row(), inputs, outputFolderPath, QThread::idealThreadCount()));
-    startExtraction(jobs, outputFolderPath);
+    startExtraction(jobs, outputFolderPath, jobRows);
 }
 
-void AppDelegate::startExtraction(const QList<ExtractionJob> &jobs, const QString &outputFolderPath)
+void AppDelegate::startExtraction(const QList<ExtractionJob> &jobs, const QString &outputFolderPath,
+                                  const QList<FileListModel::RowKey> &rows)
 {
     if (extractionRunner_.isRunning())
         return;
-    setProcessCancelledByUser(false);
-    showExtractingSheet();
+    // What the last run did is over with a new Save.
+    fileList_->clearStatuses();
+    const bool tellsLossy = runNotes_.lossyToLossy > 0;
     // The panel asked before an existing item was chosen, so the runner may replace it.
-    extractionRunner_.start(jobs, outputFolderPath, true);
+    startRun({jobs, rows, outputFolderPath, tellsLossy}, ExtractionRunner::FolderUse::Replace);
+}
+
+void AppDelegate::retryFailedFiles()
+{
+    if (extractionRunner_.isRunning())
+        return;
+    RunPlan retry{{}, {}, lastRun_.outputFolder, lastRun_.tellsLossyToLossy};
+    runNotes_ = {};
+    for (const int position : runFollower_->failedJobs()) {
+        retry.jobs.append(lastRun_.jobs.value(position));
+        retry.rows.append(lastRun_.rows.value(position));
+        runNotes_.lossyToLossy += retry.tellsLossyToLossy ? retry.jobs.last().lossyToLossy : 0;
+    }
+    if (retry.jobs.isEmpty())
+        return;
+    runNotes_.files = int(retry.jobs.size());
+    // The folder holds the files the run wrote: it is used as it is, never replaced.
+    startRun(retry, ExtractionRunner::FolderUse::Existing);
+}
+
+void AppDelegate::startRun(const RunPlan &plan, ExtractionRunner::FolderUse folder)
+{
+    setProcessCancelledByUser(false);
+    lastRun_ = plan;
+    // Rows for jobs handed over without one (no row has the key 0) show nothing.
+    while (lastRun_.rows.size() < lastRun_.jobs.size())
+        lastRun_.rows.append(0);
+    QList<double> durations;
+    for (const ExtractionJob &job : plan.jobs)
+        durations.append(job.duration);
+    showExtractingSheet();
+    runFollower_->begin(lastRun_.rows, durations);
+    if (folder == ExtractionRunner::FolderUse::Existing)
+        extractionRunner_.startInExistingFolder(plan.jobs, plan.outputFolder);
+    else
+        extractionRunner_.start(plan.jobs, plan.outputFolder, folder == ExtractionRunner::FolderUse::Replace);
     updateSaveCommands();
 }
 
 void AppDelegate::finishExtraction(const ExtractionReport &report)
 {
+    // Asked while the sheet is still up: it is the active window while the user is here.
+    const bool userAway = !windowIsActive();
+    runFollower_->end(report);
+    launcher_.hideProgress();
     hideProgressSheet();
+    if (userAway)
+        notifyRunEnded(report);
     if (report.replaced && report.replaced->fate == ExtractionReport::Replaced::Fate::SetAside)
         disposeOfReplaced(report);
     else
         endExtraction(report);
+}
+
+bool AppDelegate::windowIsActive() const
+{
+    for (const QWidget *active = QApplication::activeWindow(); active; active = active->parentWidget()) {
+        if (active == window_.get())
+            return true;
+    }
+    return false;
+}
+
+void AppDelegate::notifyRunEnded(const ExtractionReport &report)
+{
+    // A cancel came from the user, who is here; a run that could not start has its alert.
+    if (report.cancelled || report.setupError)
+        return;
+    const QString folder = report.outputFolder;
+    notification_->show(ReportText::notificationText(report), QString(), ReportText::showFolderText(),
+                        [this, folder] { revealExtractedFiles(folderEntries(folder), folder); });
+}
+
+void AppDelegate::setDesktopBus(const QDBusConnection &bus)
+{
+    delete notification_;
+    notification_ = new DesktopNotification(bus, desktopId, this);
+    launcher_ = LauncherEntry(bus, desktopId);
 }
 
 void AppDelegate::disposeOfReplaced(ExtractionReport report)
@@ -692,19 +797,6 @@ void AppDelegate::endExtraction(const ExtractionReport &report)
     intake_.startWaiting();
 }
 
-namespace {
-
-// Every entry of the folder, hidden ones included, as file URLs in name order.
-QList<QUrl> folderEntries(const QString &folder)
-{
-    QList<QUrl> urls;
-    for (const QString &name : FileSystem::entryNames(folder))
-        urls.append(exactLocation(folder + QLatin1Char('/') + name));
-    return urls;
-}
-
-} // namespace
-
 void AppDelegate::showExtractionReport(const ExtractionReport &report)
 {
     const QString folder = report.outputFolder;
@@ -719,6 +811,11 @@ void AppDelegate::showExtractionReport(const ExtractionReport &report)
     // contents as they are now, the written files and anything else in it.
     QPushButton *show = alert->addButton(ReportText::showInFinderText(), QMessageBox::ActionRole);
     connect(show, &QPushButton::clicked, this, [this, folder] { revealExtractedFiles(folderEntries(folder), folder); });
+    if (!text->offersRetry || runFollower_->failedJobs().isEmpty())
+        return;
+    QPushButton *retry = alert->addButton(ReportText::retryText(), QMessageBox::ActionRole);
+    // After the alert has gone, so that the new run's sheet is the one up.
+    connect(retry, &QPushButton::clicked, this, &AppDelegate::retryFailedFiles, Qt::QueuedConnection);
 }
 
 void AppDelegate::revealExtractedFiles(const QList<QUrl> &files, const QString &outputFolderPath)

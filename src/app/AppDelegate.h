@@ -5,6 +5,7 @@
 #include "app/FileListModel.h"
 #include "app/FileManagerReveal.h"
 #include "app/IntakeQueue.h"
+#include "app/LauncherEntry.h"
 #include "app/ReportText.h"
 #include "extract/ExtractionJob.h"
 #include "extract/ExtractionReport.h"
@@ -44,9 +45,11 @@ class HelpWindow;
 namespace tonvale {
 
 class AboutDialog;
+class DesktopNotification;
 class DragAndDropFilesInNSImageView;
 class LanguageFilter;
 class PreferencesDialog;
+class RunFollower;
 class TrackPane;
 class DragAndDropFilesInNSScrollView;
 class SavePanel;
@@ -60,6 +63,9 @@ public:
     static constexpr const char *extractingTitle = QT_TR_NOOP("Extracting Audio...");
 
     using IntakeOptions = IntakeQueue::Options;
+
+    // The desktop entry the application is installed under.
+    static inline const QString desktopId = QStringLiteral("org.tonvale.Tonvale");
 
     // Builds the main window and its sheets from the interface description.
     explicit AppDelegate(QObject *parent = nullptr);
@@ -80,6 +86,8 @@ public:
     SheetDialog *progressWindow() const { return progressWindow_; }
     QLabel *progressTitle() const;
     QProgressBar *progressBar() const;
+    // While extracting: "3 of 12 files · about 2 minutes left".
+    QLabel *progressDetail() const;
     QPushButton *progressCancel() const;
     SheetDialog *helpWindow() const { return helpWindow_; }
     DragAndDropFilesInNSScrollView *fileListView() const;
@@ -145,13 +153,19 @@ public:
     // the mode of the moment; startExtraction shows the progress sheet and hands the
     // jobs to the runner, which replaces the folder (the panel has asked) and runs
     // them on its worker; showExtractionReport closes the flow when the runner ends.
+    // Each row with a job shows its status from the start of the run until the next
+    // one (or until rows come or go); `rows` names the row of each job.
     void askForOutputFolder();
     void prepareOutputFolder(int panelResult, const QString &outputFolderPath);
     void collectExtractionJobs(const QString &outputFolderPath);
-    void startExtraction(const QList<ExtractionJob> &jobs, const QString &outputFolderPath);
+    void startExtraction(const QList<ExtractionJob> &jobs, const QString &outputFolderPath,
+                         const QList<FileListModel::RowKey> &rows);
     // The alert ReportText words for the report, if any, with "OK" and, where it
-    // offers one, "Show in Finder".
+    // offers them, "Show in Finder" and "Retry Failed Files".
     void showExtractionReport(const ExtractionReport &report);
+    // Runs the jobs of the last run that failed again, into the same folder, beside
+    // the files already there; their rows wait again, the others keep their status.
+    void retryFailedFiles();
     // The question asked when the folder a run replaced cannot go to the Trash, while
     // it is up: "Delete" deletes it for good, "Cancel" keeps it under its hidden name.
     QMessageBox *deleteReplacedQuestion() const;
@@ -161,6 +175,9 @@ public:
     bool isExtractionRunning() const { return extractionRunner_.isRunning(); }
     // Tests point "Show in Finder" at a bus of their own.
     void setFileManagerReveal(const FileManagerReveal &reveal) { fileManagerReveal_ = reveal; }
+    // ...and the notification at the end of a run and the launcher's progress too.
+    void setDesktopBus(const QDBusConnection &bus);
+    RunFollower *runFollower() const { return runFollower_; }
 
     // A window-modal alert on the main window with the default button; returns at once.
     QMessageBox *showAlert(const QString &message, const QString &informativeText);
@@ -202,7 +219,19 @@ private:
     void startIntake();
     void takeIntakeRow(qsizetype index, qsizetype count, const FileRow &row);
     void finishIntake(const IntakeQueue::Closing &closing);
+    // What a run was given, kept for a retry of its failed jobs.
+    struct RunPlan {
+        QList<ExtractionJob> jobs;
+        QList<FileListModel::RowKey> rows; // the row of each job
+        QString outputFolder;
+        bool tellsLossyToLossy = false; // its format is one whose lossy re-encoding the report names
+    };
+    void startRun(const RunPlan &plan, ExtractionRunner::FolderUse folder);
     void finishExtraction(const ExtractionReport &report);
+    // Whether the main window, or one of its sheets and dialogs, is the active window.
+    bool windowIsActive() const;
+    // The one notification of a run that ended while the user was elsewhere.
+    void notifyRunEnded(const ExtractionReport &report);
     // Once a replacing run has written a file, the old folder it set aside goes to the
     // Trash, or, when there is none, is deleted if the user agrees; then endExtraction.
     void disposeOfReplaced(ExtractionReport report);
@@ -228,8 +257,12 @@ private:
     QPointer<AboutDialog> aboutWindow_;
     LanguageFilter *languageFilter_ = nullptr;
     FileManagerReveal fileManagerReveal_;
+    DesktopNotification *notification_ = nullptr;
+    LauncherEntry launcher_{desktopId};
+    RunFollower *runFollower_ = nullptr;
     // What the run of the moment was given, for its report.
     ReportText::RunNotes runNotes_;
+    RunPlan lastRun_;
 
     std::atomic<bool> cancelled_{false};
     bool launched_ = false;

@@ -35,6 +35,7 @@ void DragAndDropFilesInNSScrollView::showFileList(FileListModel *model)
     setColumnWidth(FileListModel::fileNameColumn, 240);
     setColumnWidth(FileListModel::sizeColumn, 90);
     setColumnWidth(FileListModel::durationColumn, 100);
+    setColumnWidth(FileListModel::statusColumn, 130);
 }
 
 // Every drag is offered the copy operation; the item view's own logic would refuse

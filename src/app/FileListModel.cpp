@@ -20,6 +20,14 @@ QString audioSummaryText(const FileRow &row)
                                  {FileListModel::tr("Audio not present"), FileListModel::tr("%1 of %2")});
 }
 
+// Rounded down and below 100: a file is at 100% only once it is "Done".
+int wholePercent(double fraction)
+{
+    if (!(fraction > 0)) // also when it is not a number
+        return 0;
+    return std::min(int(std::min(fraction, 1.0) * 100 + 1e-9), 99);
+}
+
 } // namespace
 
 FileListModel::FileListModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -73,6 +81,13 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
         if (role == Qt::TextAlignmentRole)
             return int(Qt::AlignRight | Qt::AlignVCenter);
         break;
+    case statusColumn:
+        if (role == Qt::DisplayRole)
+            return statusText(entry.status);
+        // Why a file failed; the column has no room for it.
+        if (role == Qt::ToolTipRole && entry.status.state == Status::State::Failed)
+            return entry.status.reason;
+        break;
     default:
         break;
     }
@@ -94,6 +109,8 @@ QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int
         return tr("Size");
     case durationColumn:
         return tr("Duration");
+    case statusColumn:
+        return tr("Status");
     default:
         return {};
     }
@@ -101,6 +118,8 @@ QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int
 
 void FileListModel::append(FileRow row)
 {
+    // The statuses belong to the list as the run saw it.
+    clearStatuses();
     const int at = int(rows_.size());
     beginInsertRows({}, at, at);
     rows_.push_back(Entry{nextKey_++, std::move(row)});
@@ -117,6 +136,7 @@ void FileListModel::removeRowsAt(const QList<int> &rows)
         sorted.end());
     if (sorted.isEmpty())
         return;
+    clearStatuses();
     // From the last contiguous run to the first, so earlier indexes stay valid.
     int end = int(sorted.size()) - 1;
     while (end >= 0) {
@@ -162,6 +182,49 @@ QList<FileRow> FileListModel::arrangedObjects() const
     for (const Entry &entry : rows_)
         result.append(entry.row);
     return result;
+}
+
+void FileListModel::setStatus(RowKey key, const Status &status)
+{
+    const auto found = std::find_if(rows_.begin(), rows_.end(), [key](const Entry &entry) { return entry.key == key; });
+    if (found == rows_.end() || found->status == status)
+        return;
+    found->status = status;
+    anyStatus_ = anyStatus_ || status.state != Status::State::None;
+    const QModelIndex cell = index(int(found - rows_.begin()), statusColumn);
+    Q_EMIT dataChanged(cell, cell);
+}
+
+void FileListModel::clearStatuses()
+{
+    // Asked at every row an intake appends: nothing to do after the first.
+    if (!anyStatus_)
+        return;
+    anyStatus_ = false;
+    for (Entry &entry : rows_)
+        entry.status = {};
+    if (!rows_.empty())
+        Q_EMIT dataChanged(index(0, statusColumn), index(int(rows_.size()) - 1, statusColumn));
+}
+
+QString FileListModel::statusText(const Status &status)
+{
+    using State = Status::State;
+    switch (status.state) {
+    case State::Waiting:
+        return tr("Waiting");
+    case State::Converting:
+        return tr("Converting %1%").arg(wholePercent(status.fraction));
+    case State::Done:
+        return tr("Done");
+    case State::Failed:
+        return tr("Failed");
+    case State::Cancelled:
+        return tr("Cancelled");
+    case State::None:
+        break;
+    }
+    return {};
 }
 
 bool FileListModel::anyTrackChosen() const

@@ -4,6 +4,8 @@
 #include "app/FailureText.h"
 #include "tools/FileName.h"
 
+#include <algorithm>
+
 namespace tonvale {
 
 namespace {
@@ -107,7 +109,10 @@ ReportText runWithFailures(const ExtractionReport &report, const ReportText::Run
             ReportText::tr("These file(s) could not be converted:\n") + named.join(QLatin1Char('\n'))
                 + QStringLiteral("\n") + ReportText::notWrittenText(leftBehind) + QStringLiteral("\n\n")
                 + unchosenParagraph(notes) + replacedParagraph(report) + questions(),
-            details.join(QStringLiteral("\n\n")), ReportText::Icon::warning, true};
+            details.join(QStringLiteral("\n\n")),
+            ReportText::Icon::warning,
+            true,
+            ReportText::failedFiles(report) > 0};
 }
 
 } // namespace
@@ -251,6 +256,35 @@ QString ReportText::notWrittenText(const QStringList &leftBehind)
 QString ReportText::showInFinderText()
 {
     return tr("Show in Finder");
+}
+
+QString ReportText::retryText()
+{
+    return tr("Retry Failed Files");
+}
+
+int ReportText::failedFiles(const ExtractionReport &report)
+{
+    return int(std::count_if(
+        report.failedJobs.begin(), report.failedJobs.end(),
+        [&report](const ExtractionReport::FailedJob &job) { return job.filePath != report.outputFolder; }));
+}
+
+QString ReportText::notificationText(const ExtractionReport &report)
+{
+    // English picks its singular or plural here, as the text is shown untranslated; a
+    // translation gives each its own numerus forms.
+    const int written = int(report.writtenFiles.size());
+    const QString saved = (written == 1 ? tr("%n file saved in %1", nullptr, written)
+                                        : tr("%n files saved in %1", nullptr, written))
+                              .arg(shownFileName(report.outputFolder));
+    const int failed = failedFiles(report);
+    return failed == 0 ? saved : tr("%1, %n failed", "files saved, and how many failed", failed).arg(saved);
+}
+
+QString ReportText::showFolderText()
+{
+    return tr("Show Folder");
 }
 
 } // namespace tonvale

@@ -27,6 +27,7 @@ public:
     QString detailedText{}; // empty: the alert has no details
     Icon icon = Icon::none;
     bool offersShowInFinder = false; // a second button that shows the folder's contents
+    bool offersRetry = false;        // a button that runs the files that failed again
 
     // What an intake of folders adds to its alert (names as the user knows them:
     // "Show", "Show/Season 1").
@@ -87,6 +88,16 @@ public:
     static QString notWrittenText(const QStringList &leftBehind);
     // The text of the button that shows the folder's contents.
     static QString showInFinderText();
+    // The text of the button that runs the failed files again.
+    static QString retryText();
+
+    // The desktop notification at the end of a run: "12 files saved in Extracted Audio
+    // Files", or "12 files saved in Extracted Audio Files, 2 failed" (files written,
+    // and input files that failed), and the text of its action, which shows the folder.
+    static QString notificationText(const ExtractionReport &report);
+    static QString showFolderText();
+    // The failed jobs of the report (not a failure about the folder itself).
+    static int failedFiles(const ExtractionReport &report);
 };
 
 } // namespace tonvale

@@ -3,6 +3,8 @@
 #include "app/CommandLine.h"
 #include "app/DragAndDropFilesInNSScrollView.h"
 #include "app/ReopenService.h"
+#include "app/RunFollower.h"
+#include "app/SheetDialog.h"
 #include "app/Translations.h"
 #include "tonvale/Version.h"
 #include "tools/FileName.h"
@@ -12,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QTimer>
 
@@ -42,11 +45,61 @@ std::optional<int> answerEarly(int argc, char **argv)
     }
 }
 
+// A picture of `widget` as the PNG `path`; says so on stderr when it cannot be written.
+bool savePicture(QWidget *widget, const QString &path)
+{
+    const bool saved = widget && widget->grab().save(path, "PNG");
+    if (!saved)
+        std::fprintf(stderr, "Could not write the screenshot %s\n", qPrintable(path));
+    return saved;
+}
+
+// Whether some row's file is through and another's is being converted.
+bool runIsUnderWay(const tonvale::FileListModel &list)
+{
+    using State = tonvale::FileListModel::Status::State;
+    bool through = false;
+    bool converting = false;
+    for (int row = 0; row < list.rowCount(); ++row) {
+        const State state = list.status(row).state;
+        through = through || state == State::Done || state == State::Failed;
+        converting = converting || state == State::Converting;
+    }
+    return through && converting;
+}
+
+// With TONVALE_SCREENSHOT_RUN: the listed files are saved into that folder, and the
+// pictures are "<name>-during.png" and "<name>-sheet.png" (the window and the progress
+// sheet once a file is through, another converting and the time left is told), then
+// `output` and "<name>-report.png" (the window and the report) once the run has ended.
+void takeRunScreenshots(tonvale::AppDelegate &delegate, const QString &output, const QString &folder)
+{
+    const QString stem = output.endsWith(QStringLiteral(".png")) ? output.chopped(4) : output;
+    auto during = std::make_shared<bool>(false);
+    QObject::connect(delegate.runFollower(), &tonvale::RunFollower::lineChanged, &delegate, [&delegate, stem, during] {
+        if (*during || !delegate.runFollower()->secondsLeft() || !runIsUnderWay(*delegate.fileListArrayController()))
+            return;
+        *during = true;
+        savePicture(delegate.window(), stem + QStringLiteral("-during.png"));
+        savePicture(delegate.progressWindow(), stem + QStringLiteral("-sheet.png"));
+    });
+    QObject::connect(&delegate, &tonvale::AppDelegate::extractionFinished, &delegate, [&delegate, output, stem] {
+        // A moment for the list and the report to be laid out and painted.
+        QTimer::singleShot(500, &delegate, [&delegate, output, stem] {
+            const bool saved = savePicture(delegate.window(), output)
+                && savePicture(delegate.currentAlert(), stem + QStringLiteral("-report.png"));
+            QCoreApplication::exit(saved ? 0 : 1);
+        });
+    });
+    delegate.collectExtractionJobs(folder);
+}
+
 // For scripts/screenshot.sh and the launch tests only: TONVALE_SCREENSHOT names a PNG
 // to write and TONVALE_SCREENSHOT_FILES files (separated by ':') to add after those of
 // the command line. The window is grabbed once every intake of the launch has ended,
 // the listed files are named on the standard output, one a line, and the application
-// quits. `launchIntakes` is how many intakes the launch has started itself.
+// quits; with TONVALE_SCREENSHOT_RUN the pictures are taken of a run instead (above).
+// `launchIntakes` is how many intakes the launch has started itself.
 void takeScreenshotWhenAsked(tonvale::AppDelegate &delegate, int launchIntakes)
 {
     const QString output = qEnvironmentVariable("TONVALE_SCREENSHOT");
@@ -71,10 +124,11 @@ void takeScreenshotWhenAsked(tonvale::AppDelegate &delegate, int launchIntakes)
             for (const tonvale::FileRow &row : delegate.fileListArrayController()->arrangedObjects())
                 std::printf("%s\n", tonvale::FileName::bytes(row.fileName).constData());
             std::fflush(stdout);
-            const bool saved = delegate.window()->grab().save(output, "PNG");
-            if (!saved)
-                std::fprintf(stderr, "Could not write the screenshot %s\n", qPrintable(output));
-            QCoreApplication::exit(saved ? 0 : 1);
+            const QString runFolder = qEnvironmentVariable("TONVALE_SCREENSHOT_RUN");
+            if (!runFolder.isEmpty())
+                takeRunScreenshots(delegate, output, runFolder);
+            else
+                QCoreApplication::exit(savePicture(delegate.window(), output) ? 0 : 1);
         });
     });
     if (addsFiles)
@@ -100,7 +154,7 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationDomain(QStringLiteral("tonvale.org"));
     QCoreApplication::setApplicationName(QStringLiteral("Tonvale"));
     // Names the installed desktop entry, so the desktop shows its icon and name.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.tonvale.Tonvale"));
+    QGuiApplication::setDesktopFileName(tonvale::AppDelegate::desktopId);
     QGuiApplication::setWindowIcon(tonvale::AppDelegate::appIcon());
     // The interface in the desktop's language where Tonvale has a translation for it.
     tonvale::Translations::install(app);

@@ -6,6 +6,7 @@
 #include "extract/ConverterVerdict.h"
 #include "extract/OutputFolder.h"
 #include "extract/ProgressTracker.h"
+#include "tools/FileSystem.h"
 #include "tools/Resources.h"
 #include "tools/ToolProcess.h"
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 namespace tonvale {
 
@@ -74,10 +76,20 @@ void ExtractionRunner::postProgress(double value)
 
 bool ExtractionRunner::start(const QList<ExtractionJob> &jobs, const QString &outputFolder, bool replaceExisting)
 {
+    return startAll(jobs, outputFolder, replaceExisting ? FolderUse::Replace : FolderUse::Fresh);
+}
+
+bool ExtractionRunner::startInExistingFolder(const QList<ExtractionJob> &jobs, const QString &outputFolder)
+{
+    return startAll(jobs, outputFolder, FolderUse::Existing);
+}
+
+bool ExtractionRunner::startAll(const QList<ExtractionJob> &jobs, const QString &outputFolder, FolderUse use)
+{
     QStringList inputs;
     for (const ExtractionJob &job : jobs)
         inputs.append(job.filePath);
-    if (!startStreaming(outputFolder, replaceExisting, inputs, int(jobs.size())))
+    if (!startRun(outputFolder, use, inputs, int(jobs.size())))
         return false;
     for (qsizetype i = 0; i < jobs.size(); ++i)
         addJob(jobs.at(i), int(i));
@@ -87,6 +99,12 @@ bool ExtractionRunner::start(const QList<ExtractionJob> &jobs, const QString &ou
 
 bool ExtractionRunner::startStreaming(const QString &outputFolder, bool replaceExisting, const QStringList &inputPaths,
                                       int sliceCount)
+{
+    return startRun(outputFolder, replaceExisting ? FolderUse::Replace : FolderUse::Fresh, inputPaths, sliceCount);
+}
+
+bool ExtractionRunner::startRun(const QString &outputFolder, FolderUse use, const QStringList &inputPaths,
+                                int sliceCount)
 {
     if (worker_)
         return false;
@@ -101,10 +119,11 @@ bool ExtractionRunner::startStreaming(const QString &outputFolder, bool replaceE
         handedOver_ = 0;
         progress_.emplace(sliceCount);
         outcomes_.clear();
+        handedOverJobs_.clear();
     }
     isProcessCancelledByUser_.store(false, std::memory_order_release);
-    worker_.reset(QThread::create([this, outputFolder, replaceExisting, inputPaths] {
-        const ExtractionReport report = run(outputFolder, replaceExisting, inputPaths);
+    worker_.reset(QThread::create([this, outputFolder, use, inputPaths] {
+        const ExtractionReport report = run(outputFolder, use, inputPaths);
         calls_.post([this, report] {
             // The worker has posted this as its last act; joining it is immediate.
             worker_->wait();
@@ -125,6 +144,7 @@ bool ExtractionRunner::addJob(const ExtractionJob &job, int slice)
             return false;
         lastSlice_ = slice;
         queue_.push_back({job, slice, handedOver_++});
+        handedOverJobs_.append(job);
         progress_->jobHandedOver(slice);
     }
     queueChanged_.notify_all();
@@ -299,6 +319,19 @@ std::vector<ExtractionRunner::JobOutcome> ExtractionRunner::runJobs(const QStrin
 
 namespace {
 
+// The run's folder made, or, for a run into an earlier run's folder, taken as it is
+// (made anew only when it has gone; anything else in its place is not touched).
+OutputFolder::Preparation prepareFolder(const QString &outputFolder, ExtractionRunner::FolderUse use)
+{
+    using Use = ExtractionRunner::FolderUse;
+    if (use == Use::Existing) {
+        const FileSystem::Lookup found = FileSystem::linkStatus(outputFolder);
+        if (found.entry && found.entry->kind == FileSystem::Entry::Kind::Directory)
+            return {};
+    }
+    return OutputFolder::prepare(outputFolder, use == Use::Replace);
+}
+
 // After a cancel nothing written stays: the folder the run made goes.
 void endCancelled(ExtractionReport &report, bool folderMade)
 {
@@ -332,6 +365,23 @@ void settleReplaced(ExtractionReport &report, const QString &setAside)
 
 } // namespace
 
+void ExtractionRunner::removeOwnOutputs(ExtractionReport &report)
+{
+    report.cancelled = true;
+    report.writtenFiles.clear();
+    QList<ExtractionJob> jobs;
+    {
+        const std::lock_guard guard(queueLock_);
+        jobs = handedOverJobs_;
+    }
+    for (const ExtractionJob &job : std::as_const(jobs)) {
+        const QStringList left = ConverterVerdict::removeOutputs(job);
+        if (!left.isEmpty())
+            report.failedJobs.append({job.filePath, {ExtractionFailure::Kind::CouldNotRemove, left.first()}, {}, left});
+    }
+    OutputFolder::removeEmptyFolders(report.outputFolder);
+}
+
 void ExtractionRunner::waitForWork()
 {
     std::unique_lock guard(queueLock_);
@@ -343,7 +393,7 @@ bool ExtractionRunner::workOrEndIsThere() const
     return cancelled() || !queue_.empty() || noMoreJobs_;
 }
 
-ExtractionReport ExtractionRunner::run(const QString &outputFolder, bool replaceExisting, const QStringList &inputPaths)
+ExtractionReport ExtractionRunner::run(const QString &outputFolder, FolderUse use, const QStringList &inputPaths)
 {
     QString creator;
     if (auto stopped = checkSetup(outputFolder, inputPaths, creator)) {
@@ -362,7 +412,7 @@ ExtractionReport ExtractionRunner::run(const QString &outputFolder, bool replace
         endCancelled(report, false);
         return report;
     }
-    const OutputFolder::Preparation prepared = OutputFolder::prepare(outputFolder, replaceExisting);
+    const OutputFolder::Preparation prepared = prepareFolder(outputFolder, use);
     if (prepared.failure) {
         closeQueue();
         report.setupError = prepared.failure;
@@ -381,7 +431,9 @@ ExtractionReport ExtractionRunner::run(const QString &outputFolder, bool replace
     }
     closeQueue();
 
-    if (cancelled()) {
+    if (cancelled() && use == FolderUse::Existing) {
+        removeOwnOutputs(report);
+    } else if (cancelled()) {
         endCancelled(report, true);
     } else {
         // A failed job's outputs are gone; the folders made for them go too.

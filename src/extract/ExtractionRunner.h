@@ -34,6 +34,13 @@ struct RunJob {
 class ExtractionRunner : public QObject {
     Q_OBJECT
 public:
+    // What a run does with its folder.
+    enum class FolderUse {
+        Fresh,    // made; an item already there is an error
+        Replace,  // made; an item already there is set aside until something is written
+        Existing, // an earlier run's, used as it is
+    };
+
     explicit ExtractionRunner(QObject *parent = nullptr);
 
     // Cancels a run still going and waits for its worker, so that no converter
@@ -63,6 +70,12 @@ public:
     bool startStreaming(const QString &outputFolder, bool replaceExisting, const QStringList &inputPaths,
                         int sliceCount);
 
+    // Runs `jobs` again into the folder an earlier run made, e.g. the jobs that failed
+    // there: the same run as start(), except that the folder is taken as it is, with
+    // the earlier run's files in it (made anew only when it has gone meanwhile), and
+    // that a cancel removes only what this run's jobs wrote, never the folder.
+    bool startInExistingFolder(const QList<ExtractionJob> &jobs, const QString &outputFolder);
+
     // Safe from any thread. Queues the next job of a streaming run for slice `slice`
     // (0-based, above the slice of the job handed before, below sliceCount). False,
     // and the job is dropped, when no streaming run takes jobs (none started, the run
@@ -76,7 +89,8 @@ public:
 
     // Safe from any thread and at any moment of a run: no further job starts, the
     // running converter is asked to terminate (and killed if it lingers past a second),
-    // and the output folder is removed before finished() reports the cancel.
+    // and the output folder is removed (after startInExistingFolder, only what this run
+    // wrote) before finished() reports the cancel.
     // A cancel before the first converter has started stops the run just the same,
     // and a streaming run waiting for its next job stops waiting (one that had no job
     // yet has not made the folder, and leaves whatever is there as it was).
@@ -128,8 +142,12 @@ private:
         std::optional<ExtractionReport::FailedJob> failure;
     };
 
+    bool startRun(const QString &outputFolder, FolderUse use, const QStringList &inputPaths, int sliceCount);
+    bool startAll(const QList<ExtractionJob> &jobs, const QString &outputFolder, FolderUse use);
     // The worker's whole run: setup, the folder, then the job loop.
-    ExtractionReport run(const QString &outputFolder, bool replaceExisting, const QStringList &inputPaths);
+    ExtractionReport run(const QString &outputFolder, FolderUse use, const QStringList &inputPaths);
+    // After a cancel in an earlier run's folder: this run's outputs go, the rest stays.
+    void removeOwnOutputs(ExtractionReport &report);
     // Runs the job loop on `workers` threads until the queue is done or a cancel;
     // the outcomes in job order.
     std::vector<JobOutcome> runJobs(const QString &creator, int workers);
@@ -174,6 +192,7 @@ private:
     int handedOver_ = 0; // jobs handed over so far; the next one's order
     std::optional<RunProgress> progress_;
     std::vector<std::optional<JobOutcome>> outcomes_; // by order
+    QList<ExtractionJob> handedOverJobs_;             // by order
 };
 
 } // namespace tonvale

@@ -11,6 +11,7 @@
 #include "LaunchTest.h"
 #include "LayoutTest.h"
 #include "ReportTextTest.h"
+#include "RunViewTest.h"
 #include "SaveFlowTest.h"
 #include "SettingsTest.h"
 #include "SnapshotTest.h"
@@ -74,6 +75,7 @@ int main(int argc, char **argv)
         testClass<tonvale::FolderIntakeTest>("FolderIntakeTest"),
         testClass<tonvale::FileManagerRevealTest>("FileManagerRevealTest"),
         testClass<tonvale::SaveFlowTest>("SaveFlowTest"),
+        testClass<tonvale::RunViewTest>("RunViewTest"),
         testClass<tonvale::TrackChoiceTest>("TrackChoiceTest"),
         testClass<tonvale::LaunchTest>("LaunchTest"),
         testClass<tonvale::KeyboardTest>("KeyboardTest"),

@@ -4,6 +4,8 @@
 #include "app/DragAndDropFilesInNSImageView.h"
 #include "app/FailureText.h"
 #include "app/FileListModel.h"
+#include "app/ReportText.h"
+#include "app/RunFollower.h"
 #include "app/SavePanel.h"
 #include "app/SheetDialog.h"
 #include "app/TrackPane.h"
@@ -12,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLocale>
@@ -23,17 +26,13 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 namespace tonvale {
 
 using namespace tonvale::test;
-
-namespace {
-
-constexpr int runWaitMs = 120000;
-
-} // namespace
 
 void InterfaceLanguageTest::initTestCase()
 {
@@ -85,6 +84,23 @@ void InterfaceLanguageTest::mainWindowSpeaksTheLanguage()
             <= area->titleArea().width());
     QVERIFY(area->fontMetrics().horizontalAdvance(DragAndDropFilesInNSImageView::hintText())
             <= area->hintArea().width());
+    // The format and quality menus show every choice whole, whichever format is chosen.
+    QComboBox *formats = delegate_->formatMenu();
+    for (int i = 0; i < formats->count(); ++i) {
+        formats->setCurrentIndex(i);
+        Q_EMIT formats->activated(i);
+        for (QComboBox *menu : {formats, delegate_->qualityMenu()}) {
+            QTRY_VERIFY_WITH_TIMEOUT(menu->width() >= menu->sizeHint().width(), eventWaitMs);
+            QStyleOptionComboBox option;
+            option.initFrom(menu);
+            const int room = menu->style()
+                                 ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, menu)
+                                 .width();
+            for (int item = 0; item < menu->count(); ++item)
+                QVERIFY2(menu->fontMetrics().horizontalAdvance(menu->itemText(item)) <= room,
+                         qPrintable(menu->itemText(item)));
+        }
+    }
     // Languages of tracks are named in the interface's language, with their tags.
     QCOMPARE(TrackPane::readableLanguage(QStringLiteral("jpn")), expected("Japanese (jpn)", "Japanisch (jpn)"));
     QCOMPARE(TrackPane::readableLanguage(QStringLiteral("en-US")), expected("English (en-US)", "Englisch (en-US)"));
@@ -189,6 +205,41 @@ void InterfaceLanguageTest::failureReasonsSpeakTheLanguage()
         FailureText::of({Kind::AlreadyExists, FileName::fromBytes("/tmp/caf\xe9")}),
         expected("\"/tmp/caf\xef\xbf\xbd\" already exists; nothing was changed.",
                  "\xe2\x80\x9e/tmp/caf\xef\xbf\xbd\xe2\x80\x9c existiert bereits; es wurde nichts ge\xc3\xa4ndert."));
+}
+
+} // namespace tonvale
+
+namespace tonvale {
+
+void InterfaceLanguageTest::runWordsSpeakTheLanguage()
+{
+    // The rows' statuses, the sheet's line and the notification, with their plurals.
+    using Status = FileListModel::Status;
+    QCOMPARE(FileListModel::statusText(Status{Status::State::Waiting}), expected("Waiting", "Wartet"));
+    QCOMPARE(FileListModel::statusText(Status{Status::State::Converting, 0.42}),
+             expected("Converting 42%", "Umwandlung 42 %"));
+    QCOMPARE(FileListModel::statusText(Status{Status::State::Done}), expected("Done", "Fertig"));
+    QCOMPARE(FileListModel::statusText(Status{Status::State::Failed}), expected("Failed", "Fehlgeschlagen"));
+    QCOMPARE(FileListModel::statusText(Status{Status::State::Cancelled}), expected("Cancelled", "Abgebrochen"));
+    QCOMPARE(RunFollower::filesText(3, 12) + QStringLiteral(" \u00b7 ")
+                 + RunFollower::timeLeftText(SpokenTime::of(100)),
+             expected("3 of 12 files \u00b7 about 2 minutes left", "3 von 12 Dateien \u00b7 noch etwa 2 Minuten"));
+    QCOMPARE(RunFollower::filesText(0, 1), expected("0 of 1 file", "0 von 1 Datei"));
+    QCOMPARE(RunFollower::timeLeftText(SpokenTime::of(40)), expected("about 40 seconds left", "noch etwa 40 Sekunden"));
+
+    ExtractionReport report;
+    report.outputFolder = QStringLiteral("/out/Extracted Audio Files");
+    report.writtenFiles = QStringList(12, QStringLiteral("/out/Extracted Audio Files/a 1.aac"));
+    QCOMPARE(ReportText::notificationText(report),
+             expected("12 files saved in Extracted Audio Files", "12 Dateien in Extracted Audio Files gespeichert"));
+    for (int k = 0; k < 2; ++k)
+        report.failedJobs.append(
+            {QStringLiteral("/in/b.mkv"), ExtractionFailure{ExtractionFailure::Kind::ExitStatus}, {}});
+    report.writtenFiles = QStringList(1, QStringLiteral("/out/Extracted Audio Files/a 1.aac"));
+    QCOMPARE(ReportText::notificationText(report),
+             expected("1 file saved in Extracted Audio Files, 2 failed",
+                      "1 Datei in Extracted Audio Files gespeichert, 2 fehlgeschlagen"));
+    QCOMPARE(ReportText::retryText(), expected("Retry Failed Files", "Fehlgeschlagene Dateien wiederholen"));
 }
 
 } // namespace tonvale

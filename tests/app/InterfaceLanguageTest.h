@@ -16,6 +16,7 @@ private Q_SLOTS:
     void refusalSheetAndAlertSpeakTheLanguage();
     void saveFlowSpeaksTheLanguage();
     void failureReasonsSpeakTheLanguage();
+    void runWordsSpeakTheLanguage();
 
 private:
     // The English text under LANG=C, the German one under a German locale.

@@ -173,6 +173,28 @@ void ReportTextTest::runReport()
     QTEST(text->offersShowInFinder, "offersShowInFinder");
 }
 
+void ReportTextTest::retryIsOfferedOnlyForFilesThatFailed_data()
+{
+    QTest::addColumn<ExtractionReport>("report");
+    QTest::addColumn<bool>("offersRetry");
+    const FailedJob broken{QStringLiteral("/media/in/Broken.mkv"), {Kind::ExitStatus, {}, {}, 1}, {}};
+    QTest::newRow("a file failed") << finished(folder, {folder + QStringLiteral("/Trip 1.aac")}, {broken}) << true;
+    QTest::newRow("every file written") << finished(folder, {folder + QStringLiteral("/Trip 1.aac")}, {}) << false;
+    // Nothing to run again: the failure is the folder's, not a file's.
+    QTest::newRow("only the old folder not put back") << finished(
+        folder, {}, {{folder, {Kind::CouldNotPutBack, folder, QStringLiteral("/media/out/.x.replaced-1")}, {}}})
+                                                      << false;
+    QTest::newRow("cancelled after a failure") << cancelled({broken}) << false;
+}
+
+void ReportTextTest::retryIsOfferedOnlyForFilesThatFailed()
+{
+    QFETCH(ExtractionReport, report);
+    const std::optional<ReportText> text = ReportText::ofRun(report, false, {2, {}});
+    QVERIFY(text);
+    QTEST(text->offersRetry, "offersRetry");
+}
+
 void ReportTextTest::runReportCountsAndNamesTheFilesLeftOut_data()
 {
     QTest::addColumn<ExtractionReport>("report");

@@ -11,6 +11,8 @@ class ReportTextTest : public QObject {
 private Q_SLOTS:
     void runReport_data();
     void runReport();
+    void retryIsOfferedOnlyForFilesThatFailed_data();
+    void retryIsOfferedOnlyForFilesThatFailed();
     void runReportCountsAndNamesTheFilesLeftOut_data();
     void runReportCountsAndNamesTheFilesLeftOut();
     void intakeReport_data();

@@ -54,8 +54,6 @@ using namespace tonvale::test;
 
 namespace {
 
-constexpr int runWaitMs = 120000;
-
 QAction *actionNamed(const AppDelegate &delegate, const char *name)
 {
     return delegate.window()->findChild<QAction *>(QString::fromLatin1(name));
@@ -158,6 +156,7 @@ void SaveFlowTest::cleanup()
 {
     // The controller goes first: a run still going uses the resources and the bus.
     AppTestCase::cleanup();
+    converter_.reset();
     resourcesOverride_.reset();
     resources_.reset();
     fileManager_.reset();
@@ -166,15 +165,7 @@ void SaveFlowTest::cleanup()
 
 QString SaveFlowTest::chooseFolder(const QString &name, const std::function<void()> &trigger)
 {
-    trigger();
-    SavePanel *panel = delegate_->savePanel();
-    if (!panel)
-        return {};
-    panel->setDirectory(scratch_->path());
-    panel->selectFile(name);
-    const QString chosen = panel->chosenPath();
-    panel->accept(); // what its Save button does
-    return chosen;
+    return chooseSaveFolder(*delegate_, scratch_->path(), name, trigger);
 }
 
 QString SaveFlowTest::replaceFolder(const QString &name)
@@ -201,25 +192,13 @@ QString SaveFlowTest::chooseFolder(const QString &name)
 
 std::optional<ExtractionReport> SaveFlowTest::waitForRun()
 {
-    QSignalSpy finished(delegate_.get(), &AppDelegate::extractionFinished);
-    if (!delegate_->isExtractionRunning() && finished.isEmpty())
-        return std::nullopt;
-    if (!finished.wait(runWaitMs))
-        return std::nullopt;
-    return finished.first().first().value<ExtractionReport>();
+    return test::waitForRun(*delegate_);
 }
 
 QString SaveFlowTest::converterScriptFolder(const QString &body)
 {
-    resources_ = std::make_unique<QTemporaryDir>();
-    copyResourcesWithout(*resources_, {QStringLiteral("creator")});
-    const QString real = QFileInfo(QStringLiteral(TONVALE_TEST_BUILD_RESOURCES "/creator")).canonicalFilePath();
-    const QString script = QStringLiteral("#!/bin/sh\nREAL='%1'\nLOG='%2'\n%3\n")
-                               .arg(real, resources_->filePath(QStringLiteral("creator.log")), body);
-    const QString path = writeFile(*resources_, QStringLiteral("creator"), script.toUtf8());
-    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-    resourcesOverride_ = std::make_unique<ResourcesOverride>(resources_->path());
-    return resources_->filePath(QStringLiteral("creator.log"));
+    converter_ = std::make_unique<ConverterScript>(body);
+    return converter_->log();
 }
 
 QStringList SaveFlowTest::fileNamesOfRows() const
@@ -590,7 +569,7 @@ void SaveFlowTest::cancelDuringTheSecondOfThreeJobsRemovesTheFolder()
     // The rows stay, and the next Save runs them all with the plain converter.
     QCOMPARE(fileNamesOfRows(), rowsBefore);
     delegate_->currentAlert()->accept();
-    resourcesOverride_.reset();
+    converter_.reset();
     const QString again = chooseFolder(QStringLiteral("After Cancel"));
     const auto second = waitForRun();
     QVERIFY(second);

@@ -7,6 +7,7 @@
 #include "PrivateBus.h"
 #include "support/ResourcesOverride.h"
 #include "support/app/AppTestCase.h"
+#include "support/app/AppTestSupport.h"
 
 #include <QTemporaryDir>
 
@@ -61,13 +62,15 @@ private:
     // Waits for the run to end; the report, or nothing when it did not end in time.
     std::optional<ExtractionReport> waitForRun();
     // A resources folder whose converter is a shell script with `body` before it
-    // hands over to the real one; TONVALE_RESOURCES points at it while `override` lives.
+    // hands over to the real one (ConverterScript), until the test ends; its log.
     QString converterScriptFolder(const QString &body);
     QStringList fileNamesOfRows() const;
 
     std::unique_ptr<test::PrivateBus> bus_;
     std::unique_ptr<test::FakeFileManager> fileManager_;
     QList<QUrl> openedFolders_;
+    std::unique_ptr<test::ConverterScript> converter_;
+    // A resources folder of a test's own making.
     std::unique_ptr<QTemporaryDir> resources_;
     std::unique_ptr<test::ResourcesOverride> resourcesOverride_;
 };

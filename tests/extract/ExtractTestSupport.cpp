@@ -194,7 +194,9 @@ RunOutcome runExtraction(const QList<ExtractionJob> &jobs, const QString &output
 
     clock.start();
     runner.setJobsAtOnce(control.jobsAtOnce);
-    if (!runner.start(jobs, outputFolder, replaceExisting))
+    const bool started = control.intoExistingFolder ? runner.startInExistingFolder(jobs, outputFolder)
+                                                    : runner.start(jobs, outputFolder, replaceExisting);
+    if (!started)
         return outcome;
     if (control.cancelAtStart)
         cancelNow();

@@ -111,6 +111,7 @@ struct RunControl {
     std::function<void(double)> onProgress; // called with every progress value
     int timeLimitMs = 60000;
     int jobsAtOnce = 1;
+    bool intoExistingFolder = false; // startInExistingFolder instead of start
 };
 
 // Starts a runner, cancels it as `control` says, and spins an event loop until

@@ -466,3 +466,68 @@ TEST_F(ExtractionRunnerTest, JobsWriteIntoFoldersBelowTheRunsFolder)
     EXPECT_TRUE(cancelled.report->failedJobs.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(again));
 }
+
+TEST_F(ExtractionRunnerTest, RunIntoAnExistingFolderKeepsWhatIsThere)
+{
+    FakeResources resources;
+    // The real converter, except that it fails for the mp2 input after writing a part,
+    // until the file "mend" exists.
+    const QString mend = dir_.filePath(QStringLiteral("mend"));
+    resources.setCreatorScript("for last; do :; done\ncase \"$2\" in *mp2*) [ -e " + quoted(mend)
+                               + " ] || { printf 'partial' > \"$last\"; exit 1; };; esac\nexec " + quoted(realFfmpeg())
+                               + " -re \"$@\"");
+    const QList<ExtractionSource> sources{
+        source(QStringLiteral("ac3.mkv"), {QStringLiteral("0")}, {QStringLiteral("ac3")}),
+        source(QStringLiteral("mp2.mkv"), {QStringLiteral("0")}, {QStringLiteral("mp2")}),
+        source(QStringLiteral("long.mkv"), {QStringLiteral("0")}, {QStringLiteral("flac")}, 30),
+    };
+    const QList<ExtractionJob> jobs = jobsFor(sources, out(), false);
+    const RunOutcome first = runExtraction({jobs.at(0), jobs.at(1)}, out(), false);
+    ASSERT_TRUE(first.report.has_value());
+    ASSERT_EQ(first.report->failedJobs.size(), 1);
+    const QStringList kept{QStringLiteral("ac3 1.ac3"), QStringLiteral("notes.txt")};
+    QFile notes(out() + QStringLiteral("/notes.txt"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.close();
+    ASSERT_EQ(entries(out()), kept);
+
+    // Cancelled: only what this run wrote goes, the folder and the rest stay.
+    RunControl cancelling;
+    cancelling.intoExistingFolder = true;
+    cancelling.cancelWhen = [](double value) { return value > 10.0; };
+    const RunOutcome cancelled = runExtraction({jobs.at(2)}, out(), false, cancelling);
+    ASSERT_TRUE(cancelled.report.has_value());
+    EXPECT_TRUE(cancelled.report->cancelled);
+    EXPECT_TRUE(cancelled.report->failedJobs.isEmpty());
+    EXPECT_EQ(entries(out()), kept);
+
+    // Run again, the failed job writes beside the earlier files.
+    QFile(mend).open(QIODevice::WriteOnly);
+    RunControl again;
+    again.intoExistingFolder = true;
+    const RunOutcome retried = runExtraction({jobs.at(1)}, out(), false, again);
+    ASSERT_TRUE(retried.report.has_value());
+    EXPECT_TRUE(retried.report->succeeded());
+    EXPECT_FALSE(retried.report->replaced.has_value());
+    EXPECT_EQ(retried.report->writtenFiles, QStringList{out() + QStringLiteral("/mp2 1.mp2")});
+    EXPECT_EQ(entries(out()),
+              (QStringList{QStringLiteral("ac3 1.ac3"), QStringLiteral("mp2 1.mp2"), QStringLiteral("notes.txt")}));
+
+    // A folder gone meanwhile is made anew; a file in its place is left alone.
+    ASSERT_TRUE(QDir(out()).removeRecursively());
+    const RunOutcome remade = runExtraction({jobs.at(0)}, out(), false, again);
+    ASSERT_TRUE(remade.report.has_value());
+    EXPECT_TRUE(remade.report->succeeded());
+    EXPECT_EQ(entries(out()), QStringList{QStringLiteral("ac3 1.ac3")});
+    ASSERT_TRUE(QDir(out()).removeRecursively());
+    QFile inTheWay(out());
+    ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly));
+    inTheWay.write("mine");
+    inTheWay.close();
+    const RunOutcome refused = runExtraction({jobs.at(0)}, out(), false, again);
+    ASSERT_TRUE(refused.report.has_value());
+    ASSERT_TRUE(refused.report->setupError.has_value());
+    EXPECT_EQ(refused.report->setupError->kind, ExtractionFailure::Kind::AlreadyExists);
+    ASSERT_TRUE(inTheWay.open(QIODevice::ReadOnly));
+    EXPECT_EQ(inTheWay.readAll(), QByteArray("mine"));
+}

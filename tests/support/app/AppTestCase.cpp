@@ -4,6 +4,7 @@
 #include "app/Preferences.h"
 #include "support/app/AppTestSupport.h"
 
+#include <QDBusConnection>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QSettings>
@@ -36,6 +37,9 @@ void AppTestCase::cleanup()
 void AppTestCase::launch()
 {
     delegate_ = std::make_unique<AppDelegate>();
+    // No notification or launcher signal reaches the desktop the tests run on; a test
+    // that checks them gives a bus of its own.
+    delegate_->setDesktopBus(QDBusConnection(QStringLiteral("tonvale-tests-without-bus")));
     delegate_->window()->show();
     delegate_->applicationDidFinishLaunching();
 }

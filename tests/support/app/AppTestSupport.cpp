@@ -2,6 +2,7 @@
 #include "support/app/AppTestSupport.h"
 
 #include "app/AppDelegate.h"
+#include "app/SavePanel.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 
 namespace tonvale::test {
 
@@ -28,6 +30,40 @@ QString writeFile(const QTemporaryDir &folder, const QString &name, const QByteA
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(bytes);
     return path;
+}
+
+ConverterScript::ConverterScript(const QString &body)
+{
+    copyResourcesWithout(dir_, {QStringLiteral("creator")});
+    const QString real = QFileInfo(QStringLiteral(TONVALE_TEST_BUILD_RESOURCES "/creator")).canonicalFilePath();
+    const QString script = QStringLiteral("#!/bin/sh\nREAL='%1'\nLOG='%2'\n%3\n").arg(real, log(), body);
+    const QString path = writeFile(dir_, QStringLiteral("creator"), script.toUtf8());
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    override_ = std::make_unique<ResourcesOverride>(dir_.path());
+}
+
+QString chooseSaveFolder(const AppDelegate &delegate, const QString &folder, const QString &name,
+                         const std::function<void()> &trigger)
+{
+    trigger();
+    SavePanel *panel = delegate.savePanel();
+    if (!panel)
+        return {};
+    panel->setDirectory(folder);
+    panel->selectFile(name);
+    const QString chosen = panel->chosenPath();
+    panel->accept(); // what its Save button does
+    return chosen;
+}
+
+std::optional<ExtractionReport> waitForRun(AppDelegate &delegate)
+{
+    QSignalSpy finished(&delegate, &AppDelegate::extractionFinished);
+    if (!delegate.isExtractionRunning() && finished.isEmpty())
+        return std::nullopt;
+    if (!finished.wait(runWaitMs))
+        return std::nullopt;
+    return finished.first().first().value<ExtractionReport>();
 }
 
 QStringList processesMentioning(const QString &text)
