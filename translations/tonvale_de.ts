@@ -261,6 +261,14 @@
         <source>&amp;About Tonvale</source>
         <translation>Ü&amp;ber Tonvale</translation>
     </message>
+    <message>
+        <source>&amp;Split at chapters</source>
+        <translation>An &amp;Kapiteln teilen</translation>
+    </message>
+    <message>
+        <source>Each track of a file with chapters is saved as one file per chapter, named after the chapter, e.g. &quot;Concert 1 - 02 Finale.flac&quot;</source>
+        <translation>Jede Spur einer Datei mit Kapiteln wird als eine Datei je Kapitel gespeichert, nach dem Kapitel benannt, z.&#xa0;B. „Konzert 1 - 02 Finale.flac“</translation>
+    </message>
 </context>
 <context>
     <name>ProgressWindow</name>
@@ -897,6 +905,19 @@
         <source>en</source>
         <comment>the language code of this translation</comment>
         <translation>de</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n chapters</source>
+        <comment>the chapters of the selected file</comment>
+        <translation>
+            <numerusform>%n Kapitel</numerusform>
+            <numerusform>%n Kapitel</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 chapter</source>
+        <comment>the selected file has one chapter</comment>
+        <translation>1 Kapitel</translation>
     </message>
 </context>
 </TS>

@@ -7,7 +7,7 @@ _tonvale_cli_options()
     case $1 in
         '') echo --help --version ;;
         probe) echo -r --recursive --workers --time-limit --help -- ;;
-        extract) echo -o --output --format --quality --tags --mp3 --replace --dry-run -j --jobs --single-pass \
+        extract) echo -o --output --format --quality --tags --split-chapters --mp3 --replace --dry-run -j --jobs --single-pass \
             --track --language --name-language -r --recursive --keep-tree --time-limit --progress --help -- ;;
     esac
 }

@@ -89,7 +89,7 @@ void AppDelegate::setUpInterface()
     // The mode, the format and its quality live only in the settings; the row shows
     // them and writes each choice the user makes.
     new FormatMenus({mainUi_->copyModeRadio, mainUi_->convertModeRadio, mainUi_->formatMenu, mainUi_->qualityMenu,
-                     mainUi_->tagFilesCheck},
+                     mainUi_->tagFilesCheck, mainUi_->splitChaptersCheck},
                     this);
     progressUi_->progressCancel->hide();
 
@@ -280,6 +280,10 @@ QComboBox *AppDelegate::qualityMenu() const
 QCheckBox *AppDelegate::tagFilesCheck() const
 {
     return mainUi_->tagFilesCheck;
+}
+QCheckBox *AppDelegate::splitChaptersCheck() const
+{
+    return mainUi_->splitChaptersCheck;
 }
 QFileDialog *AppDelegate::openPanel() const
 {

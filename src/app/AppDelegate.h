@@ -97,6 +97,7 @@ public:
     QComboBox *formatMenu() const;
     QComboBox *qualityMenu() const;
     QCheckBox *tagFilesCheck() const;
+    QCheckBox *splitChaptersCheck() const;
     // The open panel while it is up, the alert while it is up (window-modal, not blocking).
     QFileDialog *openPanel() const;
     QMessageBox *currentAlert() const;

@@ -101,6 +101,7 @@ OutputChoice FormatMenus::stored()
 {
     OutputChoice choice;
     choice.tags = Settings::tagFiles.read();
+    choice.splitChapters = Settings::splitChapters.read();
     // ForceMP3 stays the one switch of the two specified modes: on, it means MP3.
     const QString name = Settings::forceMP3.read() ? mp3Name() : Settings::convertFormat.read();
     if (!Settings::forceMP3.read() && (!Settings::convert.read() || name == mp3Name()))
@@ -123,6 +124,8 @@ FormatMenus::FormatMenus(const Widgets &widgets, QObject *parent) : QObject(pare
     connect(widgets_.format, &QComboBox::activated, this, &FormatMenus::storeFormat);
     connect(widgets_.quality, &QComboBox::activated, this, &FormatMenus::storeQuality);
     connect(widgets_.tags, &QCheckBox::clicked, this, [](bool checked) { Settings::tagFiles.write(checked); });
+    connect(widgets_.splitChapters, &QCheckBox::clicked, this,
+            [](bool checked) { Settings::splitChapters.write(checked); });
 }
 
 void FormatMenus::showStored()
@@ -133,6 +136,7 @@ void FormatMenus::showStored()
     widgets_.format->setCurrentIndex(std::max(widgets_.format->findData(name), 0));
     fillQualities();
     widgets_.tags->setChecked(choice.tags);
+    widgets_.splitChapters->setChecked(choice.splitChapters);
 }
 
 void FormatMenus::fillQualities()

@@ -1,5 +1,6 @@
 // The output format row of the main window: "Copy as they are" or "Convert to" a
-// format of the core's table, a quality preset for it and "Tag the files". The
+// format of the core's table, a quality preset for it, "Tag the files" and "Split at
+// chapters". The
 // widgets show the stored choice and store each change; Save reads the choice back
 // from the settings when it builds the jobs.
 #pragma once
@@ -26,12 +27,13 @@ public:
         QComboBox *format;  // formats to convert to, each with its OutputFormat::name as data
         QComboBox *quality; // the chosen format's presets, each with its quality text as data ("" default)
         QCheckBox *tags;
+        QCheckBox *splitChapters;
     };
 
     FormatMenus(const Widgets &widgets, QObject *parent);
 
     // The choice the settings hold: copy, MP3 when ForceMP3 is on, else the format of
-    // "Convert to" with its quality; and whether files are tagged.
+    // "Convert to" with its quality; whether files are tagged and split at chapters.
     static OutputChoice stored();
 
     // The words of a format in the menu, and of its quality presets.

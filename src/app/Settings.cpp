@@ -28,6 +28,7 @@ const Settings::Entry<bool> Settings::convert{QStringLiteral("Convert"), false};
 const Settings::Entry<QString> Settings::convertFormat{QStringLiteral("ConvertFormat"), QStringLiteral("mp3"),
                                                        &offeredFormat};
 const Settings::Entry<bool> Settings::tagFiles{QStringLiteral("TagFiles"), false};
+const Settings::Entry<bool> Settings::splitChapters{QStringLiteral("SplitChapters"), false};
 const Settings::Entry<bool> Settings::nameFilesWithLanguage{QStringLiteral("NameFilesWithLanguage"), false};
 const Settings::Entry<int> Settings::jobsAtOnce{QStringLiteral("JobsAtOnce"), 0, &automaticBelowZero};
 const Settings::Entry<bool> Settings::singlePass{QStringLiteral("SinglePass"), false};

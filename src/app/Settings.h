@@ -43,6 +43,8 @@ public:
     static Entry<QString> qualityOf(const QString &formatName);
     // Whether the files are tagged (title, language, track number, album).
     static const Entry<bool> tagFiles;
+    // Whether each track of a file with chapters is written as one file per chapter.
+    static const Entry<bool> splitChapters;
     // Whether output names carry the track's language (the checkbox).
     static const Entry<bool> nameFilesWithLanguage;
     // Converters at once; 0 (or never set, or below 0) for automatic.

@@ -113,10 +113,26 @@ void TrackPane::showRow(const FileRow *row)
             ++audioIndex;
         }
         // The same line stays current when the ticks are shown again.
-        if (topLevelItemCount() > 0)
-            setCurrentItem(topLevelItem(std::min(current, topLevelItemCount() - 1)));
+        if (audioIndex > 0)
+            setCurrentItem(topLevelItem(std::min(current, int(audioIndex) - 1)));
+        showChapterCount(row->chapters.size());
     }
     filling_ = false;
+}
+
+void TrackPane::showChapterCount(qsizetype chapters)
+{
+    if (chapters == 0)
+        return;
+    // A line of its own below the tracks, across the columns; it is no track, so it
+    // has no tick and cannot be chosen.
+    auto *item = new QTreeWidgetItem(this);
+    // English has no translation file to pick the singular from.
+    item->setText(numberColumn,
+                  chapters == 1 ? tr("1 chapter", "the selected file has one chapter")
+                                : tr("%n chapters", "the chapters of the selected file", int(chapters)));
+    item->setFlags(Qt::ItemIsEnabled);
+    item->setFirstColumnSpanned(true);
 }
 
 void TrackPane::keyPressEvent(QKeyEvent *event)

@@ -1,5 +1,6 @@
 // The audio tracks of the selected file, one line each with a tick: number, codec,
-// channels, language, title and duration. Ticking decides what Save extracts.
+// channels, language, title and duration, and how many chapters the file has. Ticking
+// decides what Save extracts.
 #pragma once
 
 #include "probe/FileRow.h"
@@ -30,6 +31,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // "12 chapters" below the tracks of a file that has chapters.
+    void showChapterCount(qsizetype chapters);
+
     bool filling_ = false;
 };
 

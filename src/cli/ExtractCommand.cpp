@@ -119,6 +119,14 @@ void sayLossyToLossy(int tracks, bool dryRun)
                                    : QStringLiteral("were")));
 }
 
+// Chapters the split did not take as the file gives them (overlapping, out of order),
+// and what it did instead.
+void sayChapterNotes(const QString &shown, const ExtractionJob &job)
+{
+    for (const ChapterNote &note : job.chapterNotes)
+        say(QStringLiteral("%1: %2").arg(shown, note.text()));
+}
+
 // --dry-run: the whole intake first, then one line per job.
 int printDryRun(const ExtractRequest &request, const std::atomic<bool> &interrupted)
 {
@@ -141,6 +149,7 @@ int printDryRun(const ExtractRequest &request, const std::atomic<bool> &interrup
     }
     saySkipped(folders);
     for (const IntakePipeline::File &file : std::as_const(taken)) {
+        sayChapterNotes(folders.shownName(file.input), *file.job);
         lossyToLossy += file.job->lossyToLossy;
         boost::json::array list;
         for (const QString &argument : file.job->arguments)
@@ -211,7 +220,10 @@ private:
         if (!file.job) {
             progress_.fileWithoutJob();
             refused_ = noteNoJob(request_, folders_, file) || refused_;
-        } else if (runner_.addJob(*file.job, int(file.index))) {
+            return;
+        }
+        sayChapterNotes(folders_.shownName(file.input), *file.job);
+        if (runner_.addJob(*file.job, int(file.index))) {
             progress_.jobHandedOver(folders_.shownName(file.input), file.job->duration);
             anyJob_ = true;
             lossyToLossy_ += file.job->lossyToLossy;

@@ -29,6 +29,7 @@ struct OutputOptions {
     bool mp3 = false;              // --mp3
     std::optional<QString> quality;
     bool tags = false;
+    bool splitChapters = false;
 };
 
 // The formats that take a quality, as "mp3, aac, opus or flac".
@@ -52,7 +53,7 @@ std::variant<OutputChoice, int> readOutput(const OutputOptions &given)
         return usageError(QStringLiteral("unknown FORMAT \"%1\" (one of %2)").arg(name, OutputFormat::names()));
     if (given.mp3 && format->id != OutputFormat::Id::MP3)
         return usageError(QStringLiteral("--mp3 means --format mp3; it cannot go with --format %1").arg(name));
-    OutputChoice choice{format->id, std::nullopt, given.tags};
+    OutputChoice choice{format->id, std::nullopt, given.tags, given.splitChapters};
     if (!given.quality)
         return choice;
     if (format->qualities.empty())
@@ -94,6 +95,8 @@ std::variant<ExtractRequest, int> ExtractRequest::read(const QStringList &argume
             slot = value;
         } else if (*option == QStringLiteral("--tags")) {
             output.tags = true;
+        } else if (*option == QStringLiteral("--split-chapters")) {
+            output.splitChapters = true;
         } else if (*option == QStringLiteral("--replace")) {
             request.replace = true;
         } else if (*option == QStringLiteral("--dry-run")) {

@@ -1,6 +1,7 @@
 // Job list: converter arguments per file, with output base names kept apart.
 #include "extract/ExtractionJob.h"
 
+#include "extract/ChapterSplit.h"
 #include "extract/ConverterArguments.h"
 #include "probe/FileRow.h"
 
@@ -16,6 +17,8 @@ ExtractionSource ExtractionSource::fromRow(const FileRow &row)
         if (track.trackType == TrackInfo::audio)
             details.append(AudioDetails::fromStream(track.trackDictionary));
     }
+    source.chapters = row.chapters;
+    source.startTime = row.startTime;
     for (qsizetype k = 0; k < row.audioTrackIDs.size(); ++k) {
         if (!row.audioTrackChosen.value(k, true))
             continue;
@@ -74,8 +77,14 @@ std::optional<ExtractionJob> ExtractionJob::Namer::next(const ExtractionSource &
     ExtractionJob job;
     job.filePath = source.filePath;
     job.duration = source.duration;
-    ConverterArguments run = buildTrackArguments(source.filePath, folder, source.tracks(), style_, chosen,
-                                                 source.facts());
+    const ChapterPlan plan = style_.output.splitChapters
+        ? ChapterPlan::of(source.chapters, source.startTime, source.duration)
+        : ChapterPlan{};
+    // A file without chapters to cut at is written as if the run did not split.
+    ConverterArguments run = plan.pieces.isEmpty()
+        ? buildTrackArguments(source.filePath, folder, source.tracks(), style_, chosen, source.facts())
+        : ChapterSplit::arguments(source.filePath, folder, source.tracks(), style_, chosen, source.facts(), plan);
+    job.chapterNotes = plan.notes;
     job.arguments = std::move(run.arguments);
     job.outputPaths = std::move(run.outputPaths);
     job.lossyToLossy = run.lossyToLossy;

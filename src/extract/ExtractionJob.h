@@ -2,6 +2,7 @@
 // of the list (one job per file that has audio tracks).
 #pragma once
 
+#include "extract/ChapterPlan.h"
 #include "extract/ConverterArguments.h"
 
 #include <QList>
@@ -29,6 +30,8 @@ struct ExtractionSource {
     int audioTrackCount = 0;            // all of the file's audio tracks; 0: those listed here
     QString outputSubfolder{};          // where under the output folder its outputs go ("Season 1/Disc 2");
                                         // empty: the output folder itself
+    QList<Chapter> chapters{};          // the file's chapters, where a run that splits cuts
+    double startTime = 0;               // where the container's time starts (FileProbe::startTime)
 
     // The row's chosen audio tracks, with their numbers among all of its audio tracks.
     static ExtractionSource fromRow(const FileRow &row);
@@ -63,11 +66,12 @@ struct ExtractionJob {
         QSet<QString> usedBaseNames_;
     };
 
-    QString filePath;        // the input
-    QStringList arguments;   // the converter's full argument list (buildConverterArguments)
-    double duration = 0;     // seconds; progress is measured against it
-    QStringList outputPaths; // every file the run must leave behind, in track order
-    int lossyToLossy = 0;    // its tracks encoded from one lossy codec to another
+    QString filePath;                // the input
+    QStringList arguments;           // the converter's full argument list (buildConverterArguments)
+    double duration = 0;             // seconds; progress is measured against it
+    QStringList outputPaths;         // every file the run must leave behind, in track order
+    int lossyToLossy = 0;            // its tracks encoded from one lossy codec to another
+    QList<ChapterNote> chapterNotes; // how the file's chapters were put in order to split it
 
     // One job per source with audio tracks, in the order given; sources without audio
     // give none. Each track is written in the style's format (copied, or encoded
@@ -76,6 +80,9 @@ struct ExtractionJob {
     // outputSubfolder); when an earlier job of the same list already used a base name
     // in the same folder (compared case-sensitively), the later one takes
     // "<base> (2)", then "(3)" and so on, so no job overwrites the outputs of another.
+    // When the style splits at chapters, a source with chapters to cut at gets one
+    // output per chapter of each track instead, all from one reading
+    // (ChapterSplit::arguments, named "<base> <k> - <NN> <title>.<ext>").
     static QList<ExtractionJob> collect(const QList<ExtractionSource> &sources, const QString &outputFolderPath,
                                         Style style);
 

@@ -69,11 +69,13 @@ struct OutputFormat {
     QStringList qualityArguments(const std::optional<OutputQuality> &quality, int channels) const;
 };
 
-// What a run writes: a format, its quality, and whether outputs are tagged.
+// What a run writes: a format, its quality, whether outputs are tagged, and whether
+// they are split at chapters.
 struct OutputChoice {
     OutputFormat::Id format = OutputFormat::Id::Copy;
     std::optional<OutputQuality> quality{}; // only for a format that encodes; nothing: its default
     bool tags = false;                      // title, language, album and track number, nothing else
+    bool splitChapters = false;             // one output per chapter of each track, for files with chapters
 
     const OutputFormat &row() const { return OutputFormat::of(format); }
 

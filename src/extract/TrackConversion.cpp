@@ -86,13 +86,13 @@ bool isMatroska(const QString &extension)
 } // namespace
 
 TrackConversion TrackConversion::of(const QString &codec, const AudioDetails &details, const OutputChoice &choice,
-                                    const QString &sourceExtension)
+                                    const QString &sourceExtension, SameCodec sameCodec)
 {
     const OutputFormat &format = choice.row();
     TrackConversion conversion;
     conversion.extension = outputExtension(codec, sourceExtension, choice.format);
     const QString target = targetCodec(format, codec, details);
-    conversion.encodes = format.encodes && target != codec;
+    conversion.encodes = format.encodes && (target != codec || sameCodec == SameCodec::Encode);
     if (!conversion.encodes) {
         conversion.arguments = QStringList{QStringLiteral("-c:a"), QStringLiteral("copy")} + containerArguments(format);
         return conversion;

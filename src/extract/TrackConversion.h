@@ -24,11 +24,16 @@ struct TrackConversion {
     bool encodes = false;
     bool lossyToLossy = false; // encoded from one lossy codec to another, losing sound twice
 
+    // Whether a track already in the format's codec is copied or encoded all the same.
+    enum class SameCodec { Copy, Encode };
+
     // A track of `codec` in the chosen format. A track already in the format's codec
-    // (and, for WAV, at its depth) is copied, never encoded again. Layouts an encoder
-    // refuses are renamed to one with the same channels; Opus is written at 48 kHz.
+    // (and, for WAV, at its depth) is copied, never encoded again, unless `sameCodec`
+    // asks for it (cut at chapters, where a copy keeps the whole track's header).
+    // Layouts an encoder refuses are renamed to one with the same channels; Opus is
+    // written at 48 kHz.
     static TrackConversion of(const QString &codec, const AudioDetails &details, const OutputChoice &choice,
-                              const QString &sourceExtension);
+                              const QString &sourceExtension, SameCodec sameCodec = SameCodec::Copy);
 
     // Whether an output with this extension holds tags, in the chosen format.
     static bool holdsTags(const OutputFormat &format, const QString &extension);

@@ -20,9 +20,14 @@ bool TrackSelection::keeps(int number, const QString &languageTag) const
 
 ExtractionSource TrackSelection::appliedTo(const ExtractionSource &source) const
 {
-    // The tags still count every track of the file.
-    ExtractionSource kept{
-        source.filePath, source.duration, {}, {}, {}, {}, {}, source.title, source.facts().audioTrackCount};
+    // Everything but the tracks stays; the tags still count every track of the file.
+    ExtractionSource kept = source;
+    kept.audioTrackIDs.clear();
+    kept.audioCodecs.clear();
+    kept.audioLanguages.clear();
+    kept.audioTrackNumbers.clear();
+    kept.audioDetails.clear();
+    kept.audioTrackCount = source.facts().audioTrackCount;
     const QList<OutputTrack> tracks = source.tracks();
     for (const OutputTrack &track : tracks) {
         if (!keeps(track.number, track.languageTag))

@@ -260,6 +260,9 @@ void FileProbe::readStreams(const JSON &report)
     duration_ = report[{"format", "duration"}].doubleValue();
     bitRate_ = report[{"format", "bit_rate"}].intValue();
     metadata_ = readMetadata(report);
+    chapters_ = Chapter::listFromReport(report);
+    const double start = report[{"format", "start_time"}].doubleValue();
+    startTime_ = std::isfinite(start) ? start : 0;
 
     const QString path = fileFullPath_.value_or(QString());
     for (std::size_t i = 0, n = streams.count(); i < n; ++i)

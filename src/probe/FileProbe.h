@@ -2,6 +2,7 @@
 // and keeps flags, numbers, sizes, track infos and metadata as a read-only record.
 #pragma once
 
+#include "probe/Chapter.h"
 #include "probe/MetadataEntry.h"
 #include "probe/TrackInfo.h"
 
@@ -73,6 +74,10 @@ public:
     std::optional<double> videoRatio() const { return video_.ratio; }
     const QList<TrackInfo> &tracksInfo() const { return tracksInfo_; }
     const QList<MetadataEntry> &metadata() const { return metadata_; } // twelve entries for a valid file
+    const QList<Chapter> &chapters() const { return chapters_; }       // in the report's order
+    // Where the container's time starts (seconds): the converter counts from here, so
+    // a chapter's time less this is where the converter meets it. 0 when not said.
+    double startTime() const { return startTime_; }
     std::optional<quint64> fileSize() const { return fileSize_; }
     std::optional<QString> fileSizeHuman() const { return fileSizeHuman_; }
     std::optional<QString> fileFullPath() const { return fileFullPath_; }
@@ -116,6 +121,8 @@ private:
     qint64 bitRate_ = 0;
     QList<TrackInfo> tracksInfo_;
     QList<MetadataEntry> metadata_;
+    QList<Chapter> chapters_;
+    double startTime_ = 0;
     std::optional<quint64> fileSize_;
     std::optional<QString> fileSizeHuman_;
     std::optional<QString> fileFullPath_;

@@ -91,6 +91,8 @@ FileRow FileRow::fromProbe(const FileProbe &probe)
     row.duration = probe.duration();
     row.hasAudioTrack = probe.hasAudioTrack();
     row.hasAudioTrackWhichHasMoreThanTwoChannels = probe.hasAudioTrackWhichHasMoreThanTwoChannels();
+    row.chapters = probe.chapters();
+    row.startTime = probe.startTime();
     return row;
 }
 

@@ -2,6 +2,7 @@
 // Both front ends build it with fromProbe; the desktop application adds the snapshot.
 #pragma once
 
+#include "probe/Chapter.h"
 #include "probe/TrackInfo.h"
 
 #include <QByteArray>
@@ -41,6 +42,8 @@ struct FileRow {
     // For a file found inside a folder that was added: the folder that holds it,
     // relative to that one ("Season 1"; "" directly inside it, or for a file added itself).
     QString foundInFolder;
+    QList<Chapter> chapters; // FileProbe::chapters
+    double startTime = 0;    // FileProbe::startTime
 
     // Everything but the snapshot, from a probe that intake took.
     static FileRow fromProbe(const FileProbe &probe);

@@ -88,6 +88,13 @@ JSON ProbeJson::probe(const FileProbe &probe)
     object["tracksInfo"] = std::move(tracks);
     object["probeProblem"] = probe.probeProblem().isEmpty() ? boost::json::value(nullptr)
                                                             : boost::json::value(utf8(probe.probeProblem()));
+    boost::json::array chapters;
+    for (const Chapter &chapter : probe.chapters())
+        chapters.emplace_back(boost::json::object{
+            {"start", chapter.start},
+            {"end", chapter.end},
+            {"title", chapter.title ? boost::json::value(utf8(*chapter.title)) : boost::json::value(nullptr)}});
+    object["chapters"] = std::move(chapters);
     return JSON(boost::json::value(std::move(object)));
 }
 

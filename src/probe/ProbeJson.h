@@ -13,8 +13,10 @@ struct TrackInfo;
 
 class ProbeJson {
 public:
-    // Every FileProbe property under its own name, plus "probeProblem" (null when
+    // Every FileProbe property under its own name (but startTime, which only cutting
+    // at chapters reads), plus "probeProblem" (null when
     // the report was read). "videoRatio" is null when absent or not finite.
+    // "chapters" lists {"start", "end", "title"}: seconds, and the title tag or null.
     static JSON probe(const FileProbe &probe);
 
     // The nine keys; "trackDictionary" is the stream's report object as the probe wrote it.

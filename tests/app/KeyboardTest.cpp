@@ -67,10 +67,11 @@ void KeyboardTest::tabWalksEveryControlInReadingOrder()
     // Top to bottom, then left to right along the row of controls; of the two mode
     // buttons only the chosen one takes part (the arrow keys move between them).
     const QModelIndex current = delegate_->fileListView()->currentIndex();
-    const QList<QWidget *> forward{
-        delegate_->fileListView(),      delegate_->trackPane(),       delegate_->copyModeRadio(),
-        delegate_->formatMenu(),        delegate_->qualityMenu(),     delegate_->tagFilesCheck(),
-        delegate_->nameLanguageCheck(), delegate_->languagesButton(), saveButton(*delegate_)};
+    const QList<QWidget *> forward{delegate_->fileListView(),       delegate_->trackPane(),
+                                   delegate_->copyModeRadio(),      delegate_->formatMenu(),
+                                   delegate_->qualityMenu(),        delegate_->tagFilesCheck(),
+                                   delegate_->splitChaptersCheck(), delegate_->nameLanguageCheck(),
+                                   delegate_->languagesButton(),    saveButton(*delegate_)};
     const QList<QWidget *> tabbed = walk(*delegate_, Qt::Key_Tab);
     QVERIFY2(tabbed == forward, qPrintable(namesOf(tabbed)));
     // Tab moved focus, not the list's current cell.

@@ -2,6 +2,7 @@
 // shell wrapper where a test needs a slow or failing converter).
 #include "SaveFlowTest.h"
 
+#include "app/DragAndDropFilesInNSScrollView.h"
 #include "app/DroppedPaths.h"
 #include "app/FileListModel.h"
 #include "app/FileManagerReveal.h"
@@ -10,6 +11,7 @@
 #include "app/ReportText.h"
 #include "app/SavePanel.h"
 #include "app/SheetDialog.h"
+#include "app/TrackPane.h"
 #include "support/CapturedOutput.h"
 #include "support/app/AppTestSupport.h"
 #include "tools/FileName.h"
@@ -970,6 +972,50 @@ void SaveFlowTest::formatMenusAreStoredAndReadWhenSaveStarts()
         entries(opus),
         (QStringList{QStringLiteral("mkv-h264-aac-ac3-subs 1.opus"), QStringLiteral("mkv-h264-aac-ac3-subs 2.opus")}));
     QVERIFY(delegate_->currentAlert()->informativeText().startsWith(ReportText::lossyToLossyText(2)));
+}
+
+void SaveFlowTest::splitAtChaptersIsRememberedAndSplitsTheSave()
+{
+    QCheckBox *split = delegate_->splitChaptersCheck();
+    QVERIFY(!split->isChecked());
+    QTest::mouseClick(split, Qt::LeftButton);
+    QCOMPARE(QSettings().value(QStringLiteral("SplitChapters")), QVariant(true));
+    {
+        AppDelegate again;
+        QVERIFY(again.splitChaptersCheck()->isChecked());
+    }
+
+    // The track pane says how many chapters the selected file has, on a line that is
+    // no track: it has no tick and cannot be chosen.
+    QCOMPARE(intake({fixture(QStringLiteral("chapters/Concert.mp4")), fixture(QStringLiteral("ac3.mkv"))}),
+             QStringList());
+    TrackPane *pane = delegate_->trackPane();
+    delegate_->fileListView()->selectRow(0);
+    QTRY_COMPARE_WITH_TIMEOUT(pane->topLevelItemCount(), 2, eventWaitMs);
+    const QTreeWidgetItem *chapters = pane->topLevelItem(1);
+    QCOMPARE(chapters->text(TrackPane::numberColumn), QStringLiteral("3 chapters"));
+    QVERIFY(!(chapters->flags() & (Qt::ItemIsUserCheckable | Qt::ItemIsSelectable)));
+    QCOMPARE(pane->currentItem(), pane->topLevelItem(0));
+    delegate_->fileListView()->selectRow(1);
+    QTRY_COMPARE_WITH_TIMEOUT(pane->topLevelItemCount(), 1, eventWaitMs);
+
+    // Save splits the file with chapters and writes the other as it is.
+    const QString folder = chooseFolder(QStringLiteral("Split"));
+    const auto report = waitForRun();
+    QVERIFY(report);
+    QVERIFY(report->succeeded());
+    QCOMPARE(entries(folder),
+             (QStringList{QStringLiteral("Concert 1 - 01 Intro.aac"), QStringLiteral("Concert 1 - 02 Part-2.aac"),
+                          QStringLiteral("Concert 1 - 03.aac"), QStringLiteral("ac3 1.ac3")}));
+
+    // Unticked, the next Save writes whole tracks again.
+    QTest::mouseClick(split, Qt::LeftButton);
+    QCOMPARE(QSettings().value(QStringLiteral("SplitChapters")), QVariant(false));
+    delegate_->currentAlert()->close();
+    QTRY_VERIFY_WITH_TIMEOUT(!delegate_->currentAlert(), eventWaitMs);
+    const QString whole = chooseFolder(QStringLiteral("Whole"));
+    QVERIFY(waitForRun());
+    QCOMPARE(entries(whole), (QStringList{QStringLiteral("Concert 1.aac"), QStringLiteral("ac3 1.ac3")}));
 }
 
 void SaveFlowTest::cancelStopsEveryRunningConverter()

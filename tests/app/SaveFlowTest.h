@@ -46,6 +46,7 @@ private Q_SLOTS:
     void modeTraceLineIsPrintedForEveryJob();
     void preferencesAreStoredAndReadWhenSaveStarts();
     void formatMenusAreStoredAndReadWhenSaveStarts();
+    void splitAtChaptersIsRememberedAndSplitsTheSave();
     void cancelStopsEveryRunningConverter();
     void reportUnderParallelJobsKeepsJobOrder();
     void closingTheApplicationStopsEveryRunningConverter();

@@ -22,6 +22,7 @@ QVariant readByKey(const QString &key)
         {Settings::qualityOf(QStringLiteral("opus")).key,
          [] { return QVariant(Settings::qualityOf(QStringLiteral("opus")).read()); }},
         {Settings::tagFiles.key, [] { return QVariant(Settings::tagFiles.read()); }},
+        {Settings::splitChapters.key, [] { return QVariant(Settings::splitChapters.read()); }},
         {Settings::nameFilesWithLanguage.key, [] { return QVariant(Settings::nameFilesWithLanguage.read()); }},
         {Settings::jobsAtOnce.key, [] { return QVariant(Settings::jobsAtOnce.read()); }},
         {Settings::singlePass.key, [] { return QVariant(Settings::singlePass.read()); }},
@@ -68,6 +69,8 @@ void SettingsTest::readsTheStoredValueOrTheDefault_data()
                              << QVariant(QStringLiteral("96k"));
     QTest::newRow("tags never written") << QStringLiteral("TagFiles") << never << QVariant(false);
     QTest::newRow("tags") << QStringLiteral("TagFiles") << QVariant(true) << QVariant(true);
+    QTest::newRow("split never written") << QStringLiteral("SplitChapters") << never << QVariant(false);
+    QTest::newRow("split") << QStringLiteral("SplitChapters") << QVariant(true) << QVariant(true);
     QTest::newRow("names with languages never written")
         << QStringLiteral("NameFilesWithLanguage") << never << QVariant(false);
     QTest::newRow("names with languages")

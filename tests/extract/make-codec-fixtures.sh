@@ -73,6 +73,53 @@ for layout in 2.1 4.0 "quad(side)" "5.0(side)" "6.1(back)" "7.1(wide)" hexadecag
     "layouts/$layout.wav"
 done
 
+# Chapters. A concert of 8 s whose chapters start late (0.25 s) and end early (7.5 s),
+# with a title holding "/", one of no length, a non-ASCII title and an empty one;
+# its tracks: 24-bit PCM, 24-bit FLAC, AAC and AC-3. Each channel's tone swells
+# slowly, so that a piece moved by a sample changes the join's samples.
+swell() { # FREQUENCY RATE: an aevalsrc input of 8 s
+  echo -f lavfi -i "aevalsrc=0.3*sin(2*PI*$1*t)*(1+0.5*sin(t))|0.3*sin(2*PI*$(($1 * 3 / 2))*t)*(1+0.5*cos(t)):s=$2:d=8"
+}
+chapter() { # START_MS END_MS [TITLE]: an ffmetadata chapter
+  printf '[CHAPTER]\nTIMEBASE=1/1000\nSTART=%s\nEND=%s\n' "$1" "$2"
+  if (($# > 2)); then printf 'title=%s\n' "$3"; fi
+}
+mkdir -p chapters
+{
+  printf ';FFMETADATA1\ntitle=Concert Night\n'
+  chapter 250 2000 Opening
+  chapter 2000 4500 "Act/Two"
+  chapter 3000 3000 Marker
+  chapter 4500 6000 "Élan – 舞曲"
+  chapter 6000 7500 ""
+} >concert.txt
+make $(swell 220 48000) $(swell 330 44100) $(swell 440 48000) $(swell 550 48000) -i concert.txt \
+  -map 0 -map 1 -map 2 -map 3 -map_metadata 4 -map_chapters 4 \
+  -c:a:0 pcm_s24le -c:a:1 flac -sample_fmt:a:1 s32 -c:a:2 aac -c:a:3 ac3 \
+  -metadata:s:a:0 language=eng -metadata:s:a:1 language=jpn chapters/Concert.mkv
+# The same name as an MP4 with MP4 chapters, which keep only where each starts: the
+# last one's title is empty.
+{
+  printf ';FFMETADATA1\n'
+  chapter 0 2000 Intro
+  chapter 2000 4000 "Part/2"
+  chapter 4000 6000 ""
+} >tape.txt
+make -f lavfi -i "sine=frequency=440:duration=6:sample_rate=48000" -i tape.txt -map 0 -map_chapters 1 -c:a aac \
+  chapters/Concert.mp4
+# Chapters that overlap, and chapters listed out of time order.
+{
+  printf ';FFMETADATA1\n'
+  chapter 0 4000 First
+  chapter 3000 8000 Second
+} >overlap.txt
+make -f lavfi -i "sine=frequency=440:duration=8:sample_rate=48000" -i overlap.txt -map 0 -map_chapters 1 -c:a ac3 \
+  chapters/Overlap.mkv
+make -f lavfi -i "sine=frequency=440:duration=8:sample_rate=48000" -c:a libvorbis \
+  -metadata CHAPTER00=00:00:03.000 -metadata CHAPTER00NAME=Second \
+  -metadata CHAPTER01=00:00:00.000 -metadata CHAPTER01NAME=First chapters/Unordered.ogg
+rm concert.txt tape.txt overlap.txt
+
 cd - >/dev/null
 rm -rf "$out"
 mv "$out.tmp" "$out"

@@ -44,7 +44,7 @@ expect tonvale-cli extract --mp3 --rep = --replace
 expect tonvale-cli extract --mp3 --re = --recursive --replace
 expect tonvale-cli extract -r --k = --keep-tree
 expect tonvale-cli probe --k =
-expect tonvale-cli extract - = -o --output --format --quality --tags --mp3 --replace --dry-run -j --jobs \
+expect tonvale-cli extract - = -o --output --format --quality --tags --split-chapters --mp3 --replace --dry-run -j --jobs \
   --single-pass --track --language --name-language -r --recursive --keep-tree --time-limit --progress --help --
 expect tonvale-cli probe --time-limit 5 - = -r --recursive --workers --time-limit --help --
 

@@ -254,3 +254,25 @@ TEST_F(Report, IntakeRuleTable)
         EXPECT_EQ(decision.reason.toStdString(), c.reason) << c.name;
     }
 }
+
+TEST_F(Report, ChaptersWithTheirTimesTitlesAndTheStartOfTheContainer)
+{
+    // Times from the integer and its base (exact), else from the decimal text; a
+    // chapter with no usable time is left out; the title may be empty or missing.
+    const FileProbe chaptered = probe(R"J({"streams":[{"index":0,"codec_type":"audio","codec_name":"aac"}],
+        "format":{"start_time":"0.021000","duration":"8.0"},
+        "chapters":[
+          {"id":1,"time_base":"1/1000","start":250,"start_time":"0.250000","end":2000,"end_time":"2.000000",
+           "tags":{"title":"Act/Two"}},
+          {"id":2,"time_base":"1/1000000000","start":2000000000,"end":4500000000,"tags":{"title":""}},
+          {"id":3,"start_time":"4.5","end_time":"6.25"},
+          {"id":4,"time_base":"1/1000","start_time":"N/A","end_time":"7.0"}]})J");
+    EXPECT_EQ(
+        chaptered.chapters(),
+        (QList<Chapter>{{0.25, 2.0, QStringLiteral("Act/Two")}, {2.0, 4.5, QString()}, {4.5, 6.25, std::nullopt}}));
+    EXPECT_DOUBLE_EQ(chaptered.startTime(), 0.021);
+
+    const FileProbe plain = probe(R"J({"streams":[{"index":0,"codec_type":"audio","codec_name":"aac"}]})J");
+    EXPECT_TRUE(plain.chapters().isEmpty());
+    EXPECT_EQ(plain.startTime(), 0);
+}
