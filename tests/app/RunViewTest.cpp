@@ -9,6 +9,7 @@
 #include "app/LauncherEntry.h"
 #include "app/RunFollower.h"
 #include "app/SheetDialog.h"
+#include "support/FolderEntries.h"
 #include "support/app/AppTestSupport.h"
 
 #include <QApplication>
@@ -96,20 +97,6 @@ QString refusing(const char *name)
     return QStringLiteral("case \"$*\" in *%1*) echo '%1: Invalid data found when processing input' >&2; exit 1;; "
                           "esac\nexec \"$REAL\" \"$@\"")
         .arg(QLatin1String(name));
-}
-
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-QAbstractButton *buttonWithText(const QMessageBox *alert, const QString &text)
-{
-    const QList<QAbstractButton *> buttons = alert->buttons();
-    for (QAbstractButton *button : buttons)
-        if (button->text() == text)
-            return button;
-    return nullptr;
 }
 
 // The same call every time from the client's connection: once the service has it,
@@ -265,7 +252,7 @@ void RunViewTest::retryRunsOnlyTheFailedJobsIntoTheSameFolder()
     const auto first = waitForRun(*delegate_);
     QVERIFY(first);
     QCOMPARE(first->failedJobs.size(), 1);
-    QCOMPARE(entries(folder), (QStringList{QStringLiteral("one 1.mp3"), QStringLiteral("three 1.mp3")}));
+    QCOMPARE(folderEntries(folder), (QStringList{QStringLiteral("one 1.mp3"), QStringLiteral("three 1.mp3")}));
     QMessageBox *alert = delegate_->currentAlert();
     QVERIFY(alert);
     QVERIFY(buttonWithText(alert, QStringLiteral("Retry Failed Files")));
@@ -289,10 +276,10 @@ void RunViewTest::retryRunsOnlyTheFailedJobsIntoTheSameFolder()
     const QStringList starts = linesOf(converter.log());
     QCOMPARE(starts.size(), 4);
     QVERIFY(starts.last().contains(QStringLiteral("two.m4a")));
-    QCOMPARE(entries(folder),
+    QCOMPARE(folderEntries(folder),
              (QStringList{QStringLiteral("notes.txt"), QStringLiteral("one 1.mp3"), QStringLiteral("three 1.mp3"),
                           QStringLiteral("two 1.aac")}));
-    QCOMPARE(entries(scratch_->path()).filter(QStringLiteral(".replaced-")), QStringList());
+    QCOMPARE(folderEntries(scratch_->path()).filter(QStringLiteral(".replaced-")), QStringList());
     // Its row waited and ran again; the others kept what they had.
     QCOMPARE(log.of(0), QStringList());
     QCOMPARE(log.of(2), QStringList());

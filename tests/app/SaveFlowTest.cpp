@@ -13,6 +13,7 @@
 #include "app/SheetDialog.h"
 #include "app/TrackPane.h"
 #include "support/CapturedOutput.h"
+#include "support/FolderEntries.h"
 #include "support/app/AppTestSupport.h"
 #include "tools/FileName.h"
 #include "tools/FileSystem.h"
@@ -57,20 +58,6 @@ namespace {
 QAction *actionNamed(const AppDelegate &delegate, const char *name)
 {
     return delegate.window()->findChild<QAction *>(QString::fromLatin1(name));
-}
-
-QAbstractButton *buttonWithText(const QMessageBox *alert, const QString &text)
-{
-    const QList<QAbstractButton *> buttons = alert->buttons();
-    for (QAbstractButton *button : buttons)
-        if (button->text() == text)
-            return button;
-    return nullptr;
-}
-
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 QStringList fileUris(const QString &folder, const QStringList &names)
@@ -247,10 +234,10 @@ void SaveFlowTest::saveWritesEveryTrackAndReportsTheFolder()
     const auto report = waitForRun();
     QVERIFY(report);
     QVERIFY(report->succeeded());
-    QCOMPARE(entries(folder),
+    QCOMPARE(folderEntries(folder),
              (QStringList{QStringLiteral("audio-only 1.mp3"), QStringLiteral("mkv-h264-aac-ac3-subs 1.aac"),
                           QStringLiteral("mkv-h264-aac-ac3-subs 2.ac3")}));
-    for (const QString &name : entries(folder))
+    for (const QString &name : folderEntries(folder))
         QVERIFY2(QFileInfo(QDir(folder).filePath(name)).size() > 0, qPrintable(name));
 
     // The bar filled once across both jobs and went back to 0 with the sheet.
@@ -277,7 +264,7 @@ void SaveFlowTest::saveWritesEveryTrackAndReportsTheFolder()
     buttonWithText(alert, QStringLiteral("Show in Finder"))->click();
     QTRY_COMPARE_WITH_TIMEOUT(fileManager_->calls().size(), 1, eventWaitMs);
     QCOMPARE(fileManager_->calls().first().method, QStringLiteral("ShowItems"));
-    QCOMPARE(fileManager_->calls().first().uris, fileUris(folder, entries(folder)));
+    QCOMPARE(fileManager_->calls().first().uris, fileUris(folder, folderEntries(folder)));
     QTRY_VERIFY_WITH_TIMEOUT(!delegate_->currentAlert(), eventWaitMs);
     QVERIFY(openedFolders_.isEmpty());
 
@@ -287,7 +274,7 @@ void SaveFlowTest::saveWritesEveryTrackAndReportsTheFolder()
                                         [this] { actionNamed(*delegate_, "saveMenuAction")->trigger(); });
     QCOMPARE(second, scratch_->filePath(QStringLiteral("Second")));
     QVERIFY(waitForRun());
-    QCOMPARE(entries(second), entries(folder));
+    QCOMPARE(folderEntries(second), folderEntries(folder));
     QVERIFY(delegate_->currentAlert());
     QCOMPARE(delegate_->currentAlert()->text(), QStringLiteral("Audio File(s) extracted sucessfully:\n") + second);
     // The OK button only closes the alert.
@@ -348,7 +335,7 @@ void SaveFlowTest::existingItemIsReplacedOnlyAfterTheQuestion()
     QVERIFY(report);
     QVERIFY(report->succeeded());
     QVERIFY(QFileInfo(folder).isDir());
-    QCOMPARE(entries(folder), QStringList{QStringLiteral("audio-only 1.mp3")});
+    QCOMPARE(folderEntries(folder), QStringList{QStringLiteral("audio-only 1.mp3")});
     QCOMPARE(delegate_->currentAlert()->text(), QStringLiteral("Audio File(s) extracted sucessfully:\n") + folder);
 }
 
@@ -364,11 +351,11 @@ void SaveFlowTest::replacedFolderGoesToTheTrashUnderItsOwnName()
     const auto report = waitForRun();
     QVERIFY(report && report->succeeded());
     QCOMPARE(report->replaced->fate, ExtractionReport::Replaced::Fate::MovedToTrash);
-    QCOMPARE(entries(folder), QStringList{QStringLiteral("audio-only 1.mp3")});
+    QCOMPARE(folderEntries(folder), QStringList{QStringLiteral("audio-only 1.mp3")});
     QCOMPARE(setAsideBeside(folder), QStringList());
 
     // In the Trash whole, and restored to where it was, not under its hidden name.
-    const QStringList trashed = entries(trashFolder() + QStringLiteral("/files"));
+    const QStringList trashed = folderEntries(trashFolder() + QStringLiteral("/files"));
     QCOMPARE(trashed, QStringList{QFileInfo(folder).fileName()});
     QCOMPARE(tree(trashFolder() + QStringLiteral("/files/") + trashed.first()), old);
     QFile info(trashFolder() + QStringLiteral("/info/") + trashed.first() + QStringLiteral(".trashinfo"));
@@ -455,7 +442,7 @@ void SaveFlowTest::withoutATrashTheUserIsAskedBeforeDeleting()
         question->button(QMessageBox::Cancel)->click();
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, eventWaitMs);
     const auto report = finished.first().first().value<ExtractionReport>();
-    QCOMPARE(entries(folder), QStringList{QStringLiteral("audio-only 1.mp3")});
+    QCOMPARE(folderEntries(folder), QStringList{QStringLiteral("audio-only 1.mp3")});
     const QString shown = delegate_->currentAlert()->informativeText();
     if (deleteIt) {
         QCOMPARE(report.replaced->fate, ExtractionReport::Replaced::Fate::Deleted);
@@ -512,7 +499,7 @@ void SaveFlowTest::saveIsOfferedOnlyWithAChosenTrack()
     const QString folder = chooseFolder(QStringLiteral("One Track"));
     const auto report = waitForRun();
     QVERIFY(report && report->succeeded());
-    QCOMPARE(entries(folder), QStringList{QStringLiteral("mkv-h264-aac-ac3-subs 2.ac3")});
+    QCOMPARE(folderEntries(folder), QStringList{QStringLiteral("mkv-h264-aac-ac3-subs 2.ac3")});
     QMessageBox *alert = delegate_->currentAlert();
     QVERIFY(alert);
     QCOMPARE(alert->text(), QStringLiteral("Audio File(s) extracted sucessfully:\n") + folder);
@@ -546,7 +533,7 @@ void SaveFlowTest::cancelDuringTheSecondOfThreeJobsRemovesTheFolder()
     // Into the second job's slice of the bar, past its start: its converter is running.
     QTRY_VERIFY_WITH_TIMEOUT(delegate_->progressBar()->value() >= 34, runWaitMs);
     QVERIFY(delegate_->progressBar()->value() < 67);
-    QVERIFY(entries(folder).contains(QStringLiteral("one 1.aac")));
+    QVERIFY(folderEntries(folder).contains(QStringLiteral("one 1.aac")));
     QVERIFY(!processesMentioning(folder).isEmpty());
 
     delegate_->progressCancel()->click();
@@ -574,7 +561,7 @@ void SaveFlowTest::cancelDuringTheSecondOfThreeJobsRemovesTheFolder()
     const auto second = waitForRun();
     QVERIFY(second);
     QVERIFY(second->succeeded());
-    QCOMPARE(entries(again),
+    QCOMPARE(folderEntries(again),
              (QStringList{QStringLiteral("one 1.aac"), QStringLiteral("three 1.aac"), QStringLiteral("two 1.aac")}));
 }
 
@@ -647,7 +634,7 @@ void SaveFlowTest::failedJobIsNamedWithTheConverterComplaint()
                             "Questions?: support@tonvale.org"));
     QVERIFY(alert->detailedText().contains(bad));
     QVERIFY(alert->detailedText().contains(QStringLiteral("Stream #0:0: some detail")));
-    QCOMPARE(entries(folder), QStringList{QStringLiteral("keep 1.aac")});
+    QCOMPARE(folderEntries(folder), QStringList{QStringLiteral("keep 1.aac")});
 
     QAbstractButton *show = buttonWithText(alert, QStringLiteral("Show in Finder"));
     QVERIFY(show);
@@ -696,7 +683,7 @@ void SaveFlowTest::failedJobsLeaveNoPartialFileOrNameIt()
                        "stuck 1.mp3\n\n"
                        "Questions?: support@tonvale.org"));
     // Nothing of the killed file's output is left; the user's input is as it was.
-    QCOMPARE(entries(folder), QStringList({QStringLiteral("keep 1.aac"), QStringLiteral("stuck 1.mp3")}));
+    QCOMPARE(folderEntries(folder), QStringList({QStringLiteral("keep 1.aac"), QStringLiteral("stuck 1.mp3")}));
     QVERIFY(input.open(QIODevice::ReadOnly));
     QCOMPARE(input.readAll(), killedBefore);
 }
@@ -756,7 +743,7 @@ void SaveFlowTest::saveIsUnavailableDuringIntakeAndRun()
     const auto report = waitForRun();
     QVERIFY(report);
     QVERIFY(report->succeeded());
-    QCOMPARE(entries(folder), QStringList{QStringLiteral("audio-only 1.aac")});
+    QCOMPARE(folderEntries(folder), QStringList{QStringLiteral("audio-only 1.aac")});
     QVERIFY(intakeDone.wait(intakeWaitMs));
     QCOMPARE(delegate_->fileListArrayController()->rowCount(), 2);
     QVERIFY(available());
@@ -839,7 +826,7 @@ void SaveFlowTest::preferencesAreStoredAndReadWhenSaveStarts()
     const auto report = waitForRun();
     QVERIFY(report);
     QVERIFY(report->succeeded());
-    QCOMPARE(entries(folder),
+    QCOMPARE(folderEntries(folder),
              (QStringList{QStringLiteral("audio-only 1.mp3"), QStringLiteral("mkv-h264-aac-ac3-subs 1.aac"),
                           QStringLiteral("mkv-h264-aac-ac3-subs 2.ac3")}));
     QFile runs(log);
@@ -950,7 +937,7 @@ void SaveFlowTest::formatMenusAreStoredAndReadWhenSaveStarts()
     QVERIFY(report);
     QVERIFY(report->succeeded());
     QCOMPARE(
-        entries(folder),
+        folderEntries(folder),
         (QStringList{QStringLiteral("mkv-h264-aac-ac3-subs 1.flac"), QStringLiteral("mkv-h264-aac-ac3-subs 2.flac")}));
     // Tagged: the track number among the file's two audio tracks.
     QProcess sniffer;
@@ -969,7 +956,7 @@ void SaveFlowTest::formatMenusAreStoredAndReadWhenSaveStarts()
     const QString opus = chooseFolder(QStringLiteral("As Opus"));
     QVERIFY(waitForRun());
     QCOMPARE(
-        entries(opus),
+        folderEntries(opus),
         (QStringList{QStringLiteral("mkv-h264-aac-ac3-subs 1.opus"), QStringLiteral("mkv-h264-aac-ac3-subs 2.opus")}));
     QVERIFY(delegate_->currentAlert()->informativeText().startsWith(ReportText::lossyToLossyText(2)));
 }
@@ -1004,7 +991,7 @@ void SaveFlowTest::splitAtChaptersIsRememberedAndSplitsTheSave()
     const auto report = waitForRun();
     QVERIFY(report);
     QVERIFY(report->succeeded());
-    QCOMPARE(entries(folder),
+    QCOMPARE(folderEntries(folder),
              (QStringList{QStringLiteral("Concert 1 - 01 Intro.aac"), QStringLiteral("Concert 1 - 02 Part-2.aac"),
                           QStringLiteral("Concert 1 - 03.aac"), QStringLiteral("ac3 1.ac3")}));
 
@@ -1015,7 +1002,7 @@ void SaveFlowTest::splitAtChaptersIsRememberedAndSplitsTheSave()
     QTRY_VERIFY_WITH_TIMEOUT(!delegate_->currentAlert(), eventWaitMs);
     const QString whole = chooseFolder(QStringLiteral("Whole"));
     QVERIFY(waitForRun());
-    QCOMPARE(entries(whole), (QStringList{QStringLiteral("Concert 1.aac"), QStringLiteral("ac3 1.ac3")}));
+    QCOMPARE(folderEntries(whole), (QStringList{QStringLiteral("Concert 1.aac"), QStringLiteral("ac3 1.ac3")}));
 }
 
 void SaveFlowTest::cancelStopsEveryRunningConverter()

@@ -5,6 +5,7 @@
 #include "extract/ExtractionRunner.h"
 
 #include "ExtractTestSupport.h"
+#include "support/FolderEntries.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -18,11 +19,6 @@ using namespace tonvale;
 using namespace tonvale::test;
 
 namespace {
-
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-}
 
 QByteArray hashOf(const QString &path)
 {
@@ -133,7 +129,7 @@ TEST_F(ExtractionRunnerFailureTest, FailedJobLeavesNoneOfItsOutputs)
         // The jobs beside it are written whole; nothing of the failed one is left.
         EXPECT_EQ(report.writtenFiles,
                   QStringList({out() + QStringLiteral("/ac3 1.ac3"), out() + QStringLiteral("/mp2 1.mp2")}));
-        EXPECT_EQ(entries(out()), QStringList({QStringLiteral("ac3 1.ac3"), QStringLiteral("mp2 1.mp2")}));
+        EXPECT_EQ(folderEntries(out()), QStringList({QStringLiteral("ac3 1.ac3"), QStringLiteral("mp2 1.mp2")}));
         EXPECT_TRUE(
             sameAudio(fixture(QStringLiteral("ac3.mkv")), QStringLiteral("0:0"), out() + QStringLiteral("/ac3 1.ac3")));
         EXPECT_TRUE(
@@ -180,7 +176,7 @@ TEST_F(ExtractionRunnerFailureTest, FolderMadeReadOnlyWhileAConverterRuns)
     EXPECT_TRUE(failed.lastErrorLines.join(QLatin1Char('\n')).contains(QStringLiteral("Permission denied")))
         << failed.lastErrorLines.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(failed.leftBehind.isEmpty());
-    EXPECT_EQ(entries(out()), QStringList{QStringLiteral("long 1.mkv")});
+    EXPECT_EQ(folderEntries(out()), QStringList{QStringLiteral("long 1.mkv")});
 }
 
 TEST_F(ExtractionRunnerFailureTest, InputDeletedWhileTheRunGoes)
@@ -227,6 +223,6 @@ TEST_F(ExtractionRunnerFailureTest, InputDeletedWhileTheRunGoes)
     EXPECT_TRUE(failed.lastErrorLines.join(QLatin1Char('\n')).contains(QStringLiteral("No such file or directory")))
         << failed.lastErrorLines.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(failed.leftBehind.isEmpty());
-    EXPECT_EQ(entries(out()), QStringList({QStringLiteral("A 1.mkv"), QStringLiteral("C 1.mp2")}));
+    EXPECT_EQ(folderEntries(out()), QStringList({QStringLiteral("A 1.mkv"), QStringLiteral("C 1.mp2")}));
     EXPECT_EQ(hashOf(other), otherBefore);
 }

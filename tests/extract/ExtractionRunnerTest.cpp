@@ -3,6 +3,7 @@
 #include "extract/ExtractionRunner.h"
 
 #include "ExtractTestSupport.h"
+#include "support/FolderEntries.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -29,11 +30,6 @@ ExtractionSource source(const QString &fixtureName, QStringList ids, QStringList
 QList<ExtractionJob> jobsFor(const QList<ExtractionSource> &sources, const QString &folder, bool forceMP3)
 {
     return ExtractionJob::collect(sources, folder, ExtractionJob::Style{OutputChoice::fromMP3Switch(forceMP3)});
-}
-
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
 class ExtractionRunnerTest : public ::testing::Test {
@@ -97,7 +93,7 @@ TEST_F(ExtractionRunnerTest, EveryCodecRowInBothModes)
                     << row.fixture;
             }
         }
-        EXPECT_EQ(entries(out()).size(), qsizetype(std::size(rows)));
+        EXPECT_EQ(folderEntries(out()).size(), qsizetype(std::size(rows)));
 
         // One bar for the whole run: never backwards, always finite, ends near full.
         ASSERT_FALSE(run.progress.isEmpty());
@@ -134,7 +130,7 @@ TEST_F(ExtractionRunnerTest, SeveralTracksAndNamesakesKeepEveryOutput)
                            out() + QStringLiteral("/Trip (2) 1.aac")}));
     // The old folder was replaced: its entry is gone.
     EXPECT_EQ(
-        entries(out()),
+        folderEntries(out()),
         QStringList({QStringLiteral("Trip (2) 1.aac"), QStringLiteral("Trip 1.aac"), QStringLiteral("Trip 2.ac3")}));
     EXPECT_TRUE(sameAudio(fixture(QStringLiteral("trip-a/Trip.mkv")), QStringLiteral("0:1"),
                           out() + QStringLiteral("/Trip 1.aac")));
@@ -154,7 +150,7 @@ TEST_F(ExtractionRunnerTest, EmptyJobListMakesAnEmptyFolder)
     EXPECT_TRUE(run.report->succeeded());
     EXPECT_TRUE(run.report->writtenFiles.isEmpty());
     EXPECT_TRUE(QFileInfo(out()).isDir());
-    EXPECT_TRUE(entries(out()).isEmpty());
+    EXPECT_TRUE(folderEntries(out()).isEmpty());
 }
 
 TEST_F(ExtractionRunnerTest, FailedConvertersAreReportedWithTheirComplaint)
@@ -205,7 +201,7 @@ TEST_F(ExtractionRunnerTest, FailedConvertersAreReportedWithTheirComplaint)
 
     // Only the jobs that succeeded left files: the cut-short output and the whole one
     // whose converter complained are gone.
-    EXPECT_EQ(entries(out()), QStringList({QStringLiteral("ac3 1.ac3"), QStringLiteral("mp2 1.mp2")}));
+    EXPECT_EQ(folderEntries(out()), QStringList({QStringLiteral("ac3 1.ac3"), QStringLiteral("mp2 1.mp2")}));
     for (const auto &failed : report.failedJobs)
         EXPECT_TRUE(failed.leftBehind.isEmpty());
 }
@@ -445,8 +441,8 @@ TEST_F(ExtractionRunnerTest, JobsWriteIntoFoldersBelowTheRunsFolder)
     ASSERT_EQ(run.report->failedJobs.size(), 1);
     EXPECT_TRUE(run.report->failedJobs.first().leftBehind.isEmpty());
     // The failed job's output is gone, and so are the folders made for it alone.
-    EXPECT_EQ(entries(out()), QStringList{QStringLiteral("Season 1")});
-    EXPECT_EQ(entries(out() + QStringLiteral("/Season 1")),
+    EXPECT_EQ(folderEntries(out()), QStringList{QStringLiteral("Season 1")});
+    EXPECT_EQ(folderEntries(out() + QStringLiteral("/Season 1")),
               QStringList({QStringLiteral("Disc 2"), QStringLiteral("eac3 1.eac3")}));
     EXPECT_TRUE(sameAudio(fixture(QStringLiteral("ac3.mkv")), QStringLiteral("0:0"),
                           out() + QStringLiteral("/Season 1/Disc 2/ac3 1.ac3")));
@@ -489,7 +485,7 @@ TEST_F(ExtractionRunnerTest, RunIntoAnExistingFolderKeepsWhatIsThere)
     QFile notes(out() + QStringLiteral("/notes.txt"));
     ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
     notes.close();
-    ASSERT_EQ(entries(out()), kept);
+    ASSERT_EQ(folderEntries(out()), kept);
 
     // Cancelled: only what this run wrote goes, the folder and the rest stay.
     RunControl cancelling;
@@ -499,7 +495,7 @@ TEST_F(ExtractionRunnerTest, RunIntoAnExistingFolderKeepsWhatIsThere)
     ASSERT_TRUE(cancelled.report.has_value());
     EXPECT_TRUE(cancelled.report->cancelled);
     EXPECT_TRUE(cancelled.report->failedJobs.isEmpty());
-    EXPECT_EQ(entries(out()), kept);
+    EXPECT_EQ(folderEntries(out()), kept);
 
     // Run again, the failed job writes beside the earlier files.
     QFile(mend).open(QIODevice::WriteOnly);
@@ -510,7 +506,7 @@ TEST_F(ExtractionRunnerTest, RunIntoAnExistingFolderKeepsWhatIsThere)
     EXPECT_TRUE(retried.report->succeeded());
     EXPECT_FALSE(retried.report->replaced.has_value());
     EXPECT_EQ(retried.report->writtenFiles, QStringList{out() + QStringLiteral("/mp2 1.mp2")});
-    EXPECT_EQ(entries(out()),
+    EXPECT_EQ(folderEntries(out()),
               (QStringList{QStringLiteral("ac3 1.ac3"), QStringLiteral("mp2 1.mp2"), QStringLiteral("notes.txt")}));
 
     // A folder gone meanwhile is made anew; a file in its place is left alone.
@@ -518,7 +514,7 @@ TEST_F(ExtractionRunnerTest, RunIntoAnExistingFolderKeepsWhatIsThere)
     const RunOutcome remade = runExtraction({jobs.at(0)}, out(), false, again);
     ASSERT_TRUE(remade.report.has_value());
     EXPECT_TRUE(remade.report->succeeded());
-    EXPECT_EQ(entries(out()), QStringList{QStringLiteral("ac3 1.ac3")});
+    EXPECT_EQ(folderEntries(out()), QStringList{QStringLiteral("ac3 1.ac3")});
     ASSERT_TRUE(QDir(out()).removeRecursively());
     QFile inTheWay(out());
     ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly));

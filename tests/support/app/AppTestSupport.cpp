@@ -111,4 +111,13 @@ QStringList buttonTexts(const QMessageBox *alert)
     return texts;
 }
 
+QAbstractButton *buttonWithText(const QMessageBox *alert, const QString &text)
+{
+    const QList<QAbstractButton *> buttons = alert->buttons();
+    for (QAbstractButton *button : buttons)
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
 } // namespace tonvale::test

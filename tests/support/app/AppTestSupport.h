@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class QAbstractButton;
 class QMessageBox;
 class QPushButton;
 
@@ -69,5 +70,8 @@ QPushButton *saveButton(const AppDelegate &delegate);
 
 // The texts of an alert's buttons, sorted.
 QStringList buttonTexts(const QMessageBox *alert);
+
+// The alert's button with exactly this text, or none.
+QAbstractButton *buttonWithText(const QMessageBox *alert, const QString &text);
 
 } // namespace tonvale::test
