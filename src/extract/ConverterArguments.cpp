@@ -83,7 +83,7 @@ ConverterArguments buildTrackArguments(const QString &filePath, const QString &o
         run.arguments << QStringLiteral("-i") << filePath;
     for (const OutputTrack &track : tracks) {
         const TrackConversion conversion = TrackConversion::of(track.codec, track.details, layout.output,
-                                                               name.extension);
+                                                               name.extension, track.gain);
         const QString language = layout.nameLanguage ? languageNamePart(track.languageTag) : QString();
         const QString outputPath = outputFolderPath + QLatin1Char('/') + baseName + QLatin1Char(' ')
             + QString::number(track.number) + (language.isEmpty() ? QString() : QLatin1Char('.') + language)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "extract/ConverterArguments.h"
+#include "extract/LoudnessPass.h"
 
 #include <QList>
 #include <QSet>
@@ -68,6 +69,10 @@ struct ExtractionJob {
     double duration = 0;     // seconds; progress is measured against it
     QStringList outputPaths; // every file the run must leave behind, in track order
     int lossyToLossy = 0;    // its tracks encoded from one lossy codec to another
+    // With a loudness target: the runner measures the tracks first (the pass's own
+    // converter run) and then runs the arguments it builds with their gains, not
+    // `arguments`, which lack them. Nothing otherwise.
+    std::optional<LoudnessPass> loudness{};
 
     // One job per source with audio tracks, in the order given; sources without audio
     // give none. Each track is written in the style's format (copied, or encoded
