@@ -49,8 +49,8 @@ double loudnessOf(double energy)
 }
 
 constexpr double absoluteGate = -70;
-constexpr double integratedGate = -10; // LU below the blocks above the absolute gate
-constexpr double rangeGate = -20;      // the same for the loudness range
+constexpr double integratedGate = -10;      // LU below the blocks above the absolute gate
+constexpr double rangeGate = -20;           // the same for the loudness range
 constexpr std::size_t gatingBlocks = 4;     // 400 ms
 constexpr std::size_t shortTermBlocks = 30; // 3 s
 
@@ -142,25 +142,39 @@ void weighOne(const Section shelf, const Section highPass, State &memory, const 
     sum += total;
 }
 
-// The same for channels c and c + 1 at once, whose filters then overlap in the processor.
+// Two doubles side by side: two channels' filters in one register each.
+using Two = double __attribute__((vector_size(16)));
+
+// The same for channels c and c + 1 at once, the two filters side by side in vector
+// registers. The high-pass's numerator is 1, -2, 1 at every rate.
 void weighTwo(const Section shelf, const Section highPass, State &first, State &second, const float *frames,
               std::size_t count, std::size_t channels, std::size_t c, double *sums)
 {
-    State a = first;
-    State b = second;
-    double totalA = 0;
-    double totalB = 0;
+    const auto both = [](double value) { return Two{value, value}; };
+    const Two b0 = both(shelf.b0), b1 = both(shelf.b1), b2 = both(shelf.b2);
+    const Two a1 = both(shelf.a1), a2 = both(shelf.a2);
+    const Two c1 = both(highPass.a1), c2 = both(highPass.a2);
+    Two x1{first.x1, second.x1}, x2{first.x2, second.x2};
+    Two y1{first.y1, second.y1}, y2{first.y2, second.y2};
+    Two z1{first.z1, second.z1}, z2{first.z2, second.z2};
+    Two total{};
     for (std::size_t i = 0; i < count; ++i) {
         const float *frame = frames + i * channels + c;
-        const double za = weigh(shelf, highPass, a, double(frame[0]));
-        const double zb = weigh(shelf, highPass, b, double(frame[1]));
-        totalA += za * za;
-        totalB += zb * zb;
+        const Two x{double(frame[0]), double(frame[1])};
+        const Two y = (b0 * x + b1 * x1 + b2 * x2 - a2 * y2) - a1 * y1;
+        const Two z = (y - 2 * y1 + y2 - c2 * z2) - c1 * z1;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        z2 = z1;
+        z1 = z;
+        total += z * z;
     }
-    first = a;
-    second = b;
-    sums[0] += totalA;
-    sums[1] += totalB;
+    first = {x1[0], x2[0], y1[0], y2[0], z1[0], z2[0]};
+    second = {x1[1], x2[1], y1[1], y2[1], z1[1], z2[1]};
+    sums[0] += total[0];
+    sums[1] += total[1];
 }
 
 } // namespace
@@ -202,13 +216,21 @@ void LoudnessMeter::feed(const QByteArray &bytes)
     const std::size_t frameBytes = weights_.size() * sizeof(float);
     if (frameBytes == 0)
         return;
-    QByteArray joined = partial_.isEmpty() ? bytes : partial_ + bytes;
-    const std::size_t count = std::size_t(joined.size()) / frameBytes;
-    // Copied out, as the bytes need not lie where floats may.
-    std::vector<float> frames(count * weights_.size());
-    std::memcpy(frames.data(), joined.constData(), count * frameBytes);
-    partial_ = joined.mid(qsizetype(count * frameBytes));
-    feedFrames(frames.data(), count);
+    // Copied out once, as the bytes need not lie where floats may: first what
+    // completes the frame the last piece cut off, then the whole frames.
+    const std::size_t kept = std::size_t(partial_.size());
+    const std::size_t total = kept + std::size_t(bytes.size());
+    const std::size_t count = total / frameBytes;
+    scratch_.resize(count * weights_.size());
+    if (count > 0) {
+        auto *into = reinterpret_cast<char *>(scratch_.data());
+        std::memcpy(into, partial_.constData(), kept);
+        std::memcpy(into + kept, bytes.constData(), count * frameBytes - kept);
+        partial_ = bytes.mid(qsizetype(count * frameBytes - kept));
+    } else {
+        partial_ += bytes;
+    }
+    feedFrames(scratch_.data(), count);
 }
 
 void LoudnessMeter::feedFrames(const float *frames, std::size_t count)

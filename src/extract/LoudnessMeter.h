@@ -66,6 +66,7 @@ private:
     std::vector<State> filters_; // per channel
     TruePeak peak_;
     QByteArray partial_;         // the start of a frame cut off at the end of a piece
+    std::vector<float> scratch_; // the whole frames of the latest piece
     std::size_t blockLength_;    // samples in 100 ms
     std::size_t inBlock_ = 0;
     std::vector<double> blockSums_; // per channel, over the current 100 ms

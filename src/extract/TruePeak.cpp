@@ -118,8 +118,8 @@ float samplesPeak(const float *x, std::size_t count, float peak)
 // The largest absolute value of the points between the samples of x[0 .. count + taps - 1),
 // at least `peak`. Thirty-two points are worked out at once, in four independent sums
 // of eight, so that no multiply-add waits for the one before.
-[[gnu::always_inline]] inline float pointsPeak(const float *x, std::size_t count, const float *coefficients,
-                                               int phases, float peak)
+[[gnu::always_inline]] inline float pointsPeak(const float *x, std::size_t count, const float *coefficients, int phases,
+                                               float peak)
 {
     Eight highest{};
     for (int p = 0; p + 1 < phases; ++p) {
@@ -158,7 +158,7 @@ float pointsPeakPlain(const float *x, std::size_t count, const float *coefficien
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 // The same with the wider vector instructions most processors of the last decade have.
 [[gnu::target("avx2,fma")]] float pointsPeakWide(const float *x, std::size_t count, const float *coefficients,
-                                                  int phases, float peak)
+                                                 int phases, float peak)
 {
     return pointsPeak(x, count, coefficients, phases, peak);
 }
@@ -183,7 +183,9 @@ float pointsPeakFast(const float *x, std::size_t count, const float *coefficient
 } // namespace
 
 TruePeak::TruePeak(int sampleRate, int channels)
-    : phases_(sampleRate < 96000 ? 4 : sampleRate < 192000 ? 2 : 1),
+    : phases_(sampleRate < 96000        ? 4
+                  : sampleRate < 192000 ? 2
+                                        : 1),
       windows_(std::size_t(std::max(channels, 0)), std::vector<float>(std::size_t(taps - 1), 0.0f))
 {}
 
