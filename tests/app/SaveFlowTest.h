@@ -45,6 +45,7 @@ private Q_SLOTS:
     void modeTraceLineIsPrintedForEveryJob();
     void preferencesAreStoredAndReadWhenSaveStarts();
     void formatMenusAreStoredAndReadWhenSaveStarts();
+    void loudnessMenuIsRememberedAndNamesTheTracksItHeldBack();
     void cancelStopsEveryRunningConverter();
     void reportUnderParallelJobsKeepsJobOrder();
     void closingTheApplicationStopsEveryRunningConverter();

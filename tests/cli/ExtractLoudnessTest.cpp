@@ -40,10 +40,11 @@ struct Loudness {
 std::optional<Loudness> measured(const QString &path)
 {
     QProcess meter;
-    meter.start(realFfmpeg(), {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"), QStringLiteral("-nostats"),
-                               QStringLiteral("-i"), path, QStringLiteral("-af"),
-                               QStringLiteral("ebur128=peak=true:framelog=verbose"), QStringLiteral("-f"),
-                               QStringLiteral("null"), QStringLiteral("-")});
+    meter.start(realFfmpeg(),
+                {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"), QStringLiteral("-nostats"),
+                 QStringLiteral("-i"), path, QStringLiteral("-af"),
+                 QStringLiteral("ebur128=peak=true:framelog=verbose"), QStringLiteral("-f"), QStringLiteral("null"),
+                 QStringLiteral("-")});
     if (!meter.waitForFinished(60000))
         return std::nullopt;
     const QString summary = QString::fromUtf8(meter.readAllStandardError()).section(QStringLiteral("Summary:"), -1);
@@ -58,10 +59,10 @@ std::optional<Loudness> measured(const QString &path)
 
 int sampleRateOf(const QString &path)
 {
-    return runTool(realFfprobe(), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
-                                   QStringLiteral("a:0"), QStringLiteral("-show_entries"),
-                                   QStringLiteral("stream=sample_rate"), QStringLiteral("-of"),
-                                   QStringLiteral("csv=p=0"), path})
+    return runTool(realFfprobe(),
+                   {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+                    QStringLiteral("a:0"), QStringLiteral("-show_entries"), QStringLiteral("stream=sample_rate"),
+                    QStringLiteral("-of"), QStringLiteral("csv=p=0"), path})
         .trimmed()
         .toInt();
 }
@@ -120,15 +121,14 @@ QString outputOf(const QString &folder, const Fixture &track, const char *extens
 bool generate(const QString &folder, const Fixture &track, double seconds)
 {
     QString source = QString::fromLatin1(track.source);
-    source.replace(QStringLiteral("{d}"), QString::number(seconds)).replace(QStringLiteral("{r}"),
-                                                                             QString::number(track.rate));
+    source.replace(QStringLiteral("{d}"), QString::number(seconds))
+        .replace(QStringLiteral("{r}"), QString::number(track.rate));
     QProcess converter;
-    converter.start(realFfmpeg(), {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),
-                                   QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                                   QStringLiteral("-i"), source, QStringLiteral("-af"),
-                                   QString::fromLatin1(track.filter), QStringLiteral("-ac"),
-                                   QString::number(track.channels), QStringLiteral("-c:a"), QStringLiteral("flac"),
-                                   fileOf(folder, track)});
+    converter.start(realFfmpeg(),
+                    {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
+                     QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), source, QStringLiteral("-af"),
+                     QString::fromLatin1(track.filter), QStringLiteral("-ac"), QString::number(track.channels),
+                     QStringLiteral("-c:a"), QStringLiteral("flac"), fileOf(folder, track)});
     return converter.waitForFinished(60000) && converter.exitCode() == 0;
 }
 
@@ -166,8 +166,10 @@ TEST_F(ExtractLoudnessTest, EveryTrackReachesTheTargetBelowTheCeiling)
         const char *target;
         double lufs;
     };
-    const Run runs[] = {{"flac", "flac", "-23", -23}, {"flac", "flac", "podcast", -16},
-                        {"mp3", "mp3", "ebu", -23},   {"mp3", "mp3", "-16", -16}};
+    const Run runs[] = {{"flac", "flac", "-23", -23},
+                        {"flac", "flac", "podcast", -16},
+                        {"mp3", "mp3", "ebu", -23},
+                        {"mp3", "mp3", "-16", -16}};
     for (const Run &run : runs) {
         const QString folder = out(QStringLiteral("%1 %2").arg(QLatin1StringView(run.format)).arg(run.lufs));
         const CliRun result = extract(QStringList{QStringLiteral("--format"), QString::fromLatin1(run.format),
@@ -236,8 +238,8 @@ TEST_F(ExtractLoudnessTest, DryRunShowsTheMeasuringRunToo)
     EXPECT_TRUE(without.value(QStringLiteral("arguments")).toVariant().toStringList().contains(QStringLiteral("copy")));
     EXPECT_FALSE(with.value(QStringLiteral("arguments")).toVariant().toStringList().contains(QStringLiteral("copy")));
     EXPECT_EQ(with.value(QStringLiteral("measuring")).toVariant().toStringList(),
-              strings({"-i", "", "-map", "0:0", "-c:a", "pcm_f32le", "-f", "f32le", "pipe:3"}).replaceInStrings(
-                  QRegularExpression(QStringLiteral("^$")), input));
+              strings({"-i", "", "-map", "0:0", "-c:a", "pcm_f32le", "-f", "f32le", "pipe:3"})
+                  .replaceInStrings(QRegularExpression(QStringLiteral("^$")), input));
     EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("x"))));
 }
 

@@ -57,7 +57,8 @@ TEST_F(ExtractionRunnerLoudnessTest, MeasuringFillsTheFirstPartOfTheJob)
     FakeResources resources;
     resources.setCreatorScript(logged(log()) + "[ -n \"$measuring\" ] && printf 'time=00:00:01.00\\r' >&2\nexec "
                                + quoted(realFfmpeg()) + " \"$@\" 2>/dev/null");
-    const QList<ExtractionJob> jobs = normalisedJobs(out(), {oneTrack(QStringLiteral("ac3.mkv"), QStringLiteral("ac3"))});
+    const QList<ExtractionJob> jobs = normalisedJobs(out(),
+                                                     {oneTrack(QStringLiteral("ac3.mkv"), QStringLiteral("ac3"))});
     const RunOutcome run = runExtraction(jobs, out(), false);
 
     ASSERT_TRUE(run.report && run.report->succeeded());
@@ -77,13 +78,14 @@ TEST_F(ExtractionRunnerLoudnessTest, FailedMeasuringFailsItsJobBeforeTheConverte
 {
     // The first file cannot be measured; the second is written as usual.
     FakeResources resources;
-    resources.setCreatorScript(logged(log()) + "case \"$measuring$2\" in 1*ac3.mkv)\n"
-                                               "  echo 'ac3.mkv: Invalid data found when processing input' >&2; exit 3;;\n"
-                                               "esac\nexec "
+    resources.setCreatorScript(logged(log())
+                               + "case \"$measuring$2\" in 1*ac3.mkv)\n"
+                                 "  echo 'ac3.mkv: Invalid data found when processing input' >&2; exit 3;;\n"
+                                 "esac\nexec "
                                + quoted(realFfmpeg()) + " \"$@\"");
-    const QList<ExtractionJob> jobs = normalisedJobs(
-        out(), {oneTrack(QStringLiteral("ac3.mkv"), QStringLiteral("ac3")),
-                oneTrack(QStringLiteral("mp2.mkv"), QStringLiteral("mp2"))});
+    const QList<ExtractionJob> jobs = normalisedJobs(out(),
+                                                     {oneTrack(QStringLiteral("ac3.mkv"), QStringLiteral("ac3")),
+                                                      oneTrack(QStringLiteral("mp2.mkv"), QStringLiteral("mp2"))});
     const RunOutcome run = runExtraction(jobs, out(), false);
 
     ASSERT_TRUE(run.report);
@@ -108,8 +110,8 @@ TEST_F(ExtractionRunnerLoudnessTest, CancelStopsTheMeasuringConverter)
     const QString pidFile = dir_.filePath(QStringLiteral("measuring.pid"));
     resources.setCreatorScript(logged(log()) + "[ -n \"$measuring\" ] && echo $$ > " + quoted(pidFile) + "\nexec "
                                + quoted(realFfmpeg()) + " -re \"$@\"");
-    const QList<ExtractionJob> jobs
-        = normalisedJobs(out(), {oneTrack(QStringLiteral("long.mkv"), QStringLiteral("flac"), 30)});
+    const QList<ExtractionJob> jobs = normalisedJobs(
+        out(), {oneTrack(QStringLiteral("long.mkv"), QStringLiteral("flac"), 30)});
     const TerminateIgnored logsEveryStart;
     RunControl control;
     control.cancelWhen = [](double value) { return value > 0; };

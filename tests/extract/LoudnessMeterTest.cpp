@@ -17,10 +17,10 @@ namespace {
 // A part of a test signal: a sine in some channels for a while.
 struct Part {
     double seconds;
-    double dbfs;                    // the sine's peak; below -200: silence
-    std::vector<int> carrying;      // the channels it is in
-    double frequency = 1000;        // Hz
-    double phase = 0;               // radians at the start
+    double dbfs;               // the sine's peak; below -200: silence
+    std::vector<int> carrying; // the channels it is in
+    double frequency = 1000;   // Hz
+    double phase = 0;          // radians at the start
     // Seconds of a raised-cosine fade in and out: a sine that starts and stops at
     // once rings past its amplitude between the samples at both ends.
     double fade = 0;
@@ -36,8 +36,8 @@ QByteArray signal(int rate, int channels, const std::vector<Part> &parts)
         const double fadeFrames = part.fade * rate;
         for (std::size_t i = 0; i < frames; ++i) {
             const double edge = std::min(double(i), double(frames - 1 - i));
-            const double envelope
-                = edge < fadeFrames ? 0.5 - 0.5 * std::cos(std::numbers::pi * edge / fadeFrames) : 1.0;
+            const double envelope = edge < fadeFrames ? 0.5 - 0.5 * std::cos(std::numbers::pi * edge / fadeFrames)
+                                                      : 1.0;
             const double value = envelope * amplitude
                 * std::sin(2 * std::numbers::pi * part.frequency * double(i) / rate + part.phase);
             for (int c = 0; c < channels; ++c) {

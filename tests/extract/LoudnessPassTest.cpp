@@ -2,8 +2,8 @@
 // copy of a track already in the format's codec, the MP3 mix-down named where it is
 // measured too; the measuring run's one reading with a pipe per track; and the job's
 // arguments built again with the gains.
-#include "extract/ExtractionJob.h"
 #include "extract/LoudnessPass.h"
+#include "extract/ExtractionJob.h"
 #include "extract/TrackConversion.h"
 
 #include "ExtractTestSupport.h"
@@ -41,9 +41,10 @@ TEST(LoudnessPass, TheGainComesFirstAndNothingIsCopied)
     };
     const Case cases[] = {
         {"the same codec is encoded again, its depth kept", normalised(Id::FLAC), "flac", sound(2, "stereo", 48000, 24),
-         -3.254, test::strings({"-c:a", "flac", "-af", "volume=-3.25dB", "-sample_fmt", "s32", "-compression_level", "5"})},
-        {"before the gain is known, no filter", normalised(Id::FLAC), "flac", sound(2, "stereo", 44100, 16), std::nullopt,
-         test::strings({"-c:a", "flac", "-sample_fmt", "s16", "-compression_level", "5"})},
+         -3.254,
+         test::strings({"-c:a", "flac", "-af", "volume=-3.25dB", "-sample_fmt", "s32", "-compression_level", "5"})},
+        {"before the gain is known, no filter", normalised(Id::FLAC), "flac", sound(2, "stereo", 44100, 16),
+         std::nullopt, test::strings({"-c:a", "flac", "-sample_fmt", "s16", "-compression_level", "5"})},
         {"PCM at its own depth", normalised(Id::WAV), "pcm_s16le", sound(1, "mono"), 12.5,
          test::strings({"-c:a", "pcm_s16le", "-af", "volume=12.50dB", "-rf64", "auto"})},
         {"the gain before a renamed layout, in one chain", normalised(Id::Opus), "ac3", sound(6, "5.1(side)"), 2,
@@ -81,9 +82,9 @@ TEST(LoudnessPass, MeasuresEveryTrackInOneReadingThenBuildsTheGainsIn)
     // The 5.1 track as the MP3 encoder gets it; a track whose rate and channels the
     // sniffer did not name, as stereo at 48 kHz.
     EXPECT_EQ(pass.measuringArguments(),
-              test::strings({"-i",     "/in/Film.mkv", "-map", "0:1",   "-ac", "2",         "-c:a", "pcm_f32le",
-                             "-f",     "f32le",        "pipe:3", "-map", "0:3",   "-ac",       "2",    "-ar",
-                             "48000",  "-c:a",         "pcm_f32le", "-f", "f32le", "pipe:4"}));
+              test::strings({"-i",    "/in/Film.mkv", "-map",      "0:1",  "-ac",   "2",     "-c:a", "pcm_f32le",
+                             "-f",    "f32le",        "pipe:3",    "-map", "0:3",   "-ac",   "2",    "-ar",
+                             "48000", "-c:a",         "pcm_f32le", "-f",   "f32le", "pipe:4"}));
     EXPECT_EQ(pass.meters().size(), 2u);
     // The arguments without gains are the job's own; with them, each track's filter.
     const LoudnessGain none{};
@@ -91,8 +92,7 @@ TEST(LoudnessPass, MeasuresEveryTrackInOneReadingThenBuildsTheGainsIn)
     const ConverterArguments gained = pass.argumentsWith(
         {LoudnessGain{-4.5, LoudnessGain::Limit::Target, -23}, LoudnessGain{3.25, LoudnessGain::Limit::Peak, -25}});
     EXPECT_EQ(gained.outputPaths, job->outputPaths);
-    EXPECT_EQ(gained.arguments.filter(QStringLiteral("volume=")),
-              test::strings({"volume=-4.50dB", "volume=3.25dB"}));
+    EXPECT_EQ(gained.arguments.filter(QStringLiteral("volume=")), test::strings({"volume=-4.50dB", "volume=3.25dB"}));
 
     // No target, or one with a format that copies: no measuring pass.
     EXPECT_FALSE(ExtractionJob::Namer(QStringLiteral("/out"), {OutputChoice{Id::MP3}}).next(source)->loudness);

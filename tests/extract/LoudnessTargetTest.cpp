@@ -17,10 +17,10 @@ TEST(LoudnessTarget, ReadsNumbersInRangeAndTheNames)
         std::optional<double> target;
     };
     const Case cases[] = {
-        {"-16", -16},    {"-23.5", -23.5},   {"\u221214", -14}, {"-31", -31},       {"-5", -5},
-        {"ebu", -23},    {"podcast", -16},   {"streaming", -14}, {"-31.1", {}},     {"-4.9", {}},
-        {"16", {}},      {"0", {}},          {"", {}},           {"loud", {}},      {"EBU", {}},
-        {"-16dB", {}},   {"-1.6e1", {}},     {"nan", {}},        {"-inf", {}},      {" -16", {}},
+        {"-16", -16},  {"-23.5", -23.5}, {"\u221214", -14},  {"-31", -31},  {"-5", -5},
+        {"ebu", -23},  {"podcast", -16}, {"streaming", -14}, {"-31.1", {}}, {"-4.9", {}},
+        {"16", {}},    {"0", {}},        {"", {}},           {"loud", {}},  {"EBU", {}},
+        {"-16dB", {}}, {"-1.6e1", {}},   {"nan", {}},        {"-inf", {}},  {" -16", {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -53,9 +53,17 @@ TEST(LoudnessTarget, OneGainToTheTargetUnlessThePeakHoldsItBack)
         {"quiet dialogue up to the target", -16, measured(-30, -20), flac, 2, {14, Limit::Target, -16}},
         {"loud music down to the target", -23, measured(-9, 0.5), flac, 2, {-14, Limit::Target, -23}},
         {"a peak that stops it at -1 dBTP", -14, measured(-30, -5), flac, 2, {4, Limit::Peak, -26}},
-        {"MP3 leaves its headroom below that", -14, measured(-30, -5), mp3, 2,
+        {"MP3 leaves its headroom below that",
+         -14,
+         measured(-30, -5),
+         mp3,
+         2,
          {4 - mp3.peakHeadroom, Limit::Peak, -26 - mp3.peakHeadroom}},
-        {"mono AAC leaves more", -14, measured(-30, -5), aac, 1,
+        {"mono AAC leaves more",
+         -14,
+         measured(-30, -5),
+         aac,
+         1,
          {4 - aac.monoPeakHeadroom, Limit::Peak, -26 - aac.monoPeakHeadroom}},
         {"a peak that lowers a loud track further", -16, measured(-10, 2), flac, 2, {-6, Limit::Target, -16}},
         {"nothing to measure", -16, measured(std::nullopt, -60), flac, 2, {0, Limit::Unmeasured, std::nullopt}},
