@@ -41,7 +41,10 @@ struct LoudnessPass {
     QList<LoudnessGain> gainsFor(const QList<LoudnessMeter::Measurement> &measured) const;
 
     // The job's converter arguments with each track's gain (one per track, in order;
-    // an unmeasured track keeps its level).
+    // an unmeasured track keeps its level). buildTrackArguments writes one output per
+    // track, so output k is track k's (the runner names it in the report); a builder
+    // that writes a track in pieces gives each piece the track's gain and must say
+    // which outputs are whose.
     ConverterArguments argumentsWith(const QList<LoudnessGain> &gains) const;
 };
 

@@ -99,7 +99,6 @@ TrackConversion TrackConversion::of(const QString &codec, const AudioDetails &de
     const OutputFormat &format = choice.row();
     TrackConversion conversion;
     conversion.extension = outputExtension(codec, sourceExtension, choice.format);
-    conversion.channels = details.channels;
     const QString target = targetCodec(format, codec, details);
     conversion.encodes = format.encodes && (target != codec || choice.loudness);
     if (!conversion.encodes) {
@@ -111,8 +110,6 @@ TrackConversion TrackConversion::of(const QString &codec, const AudioDetails &de
         conversion.filters.append(gainFilter(*gain));
     conversion.filters.append(layoutFilters(format, details));
     const QStringList channels = channelArguments(choice, details);
-    if (!channels.isEmpty())
-        conversion.channels = mp3Channels;
     const QString encoder = QLatin1StringView(format.encoder);
     conversion.arguments = QStringList{QStringLiteral("-c:a"), encoder.isEmpty() ? target : encoder}
         + layoutOptions(format, details);

@@ -30,7 +30,6 @@ struct TrackConversion {
     // A builder that adds filters of its own (cutting pieces) puts them after these,
     // in the same chain.
     QStringList filters;
-    int channels = 0; // what the encoder is given: MP3 holds two at most; 0 when not known
 
     // A track of `codec` in the chosen format. A track already in the format's codec
     // (and, for WAV, at its depth) is copied, never encoded again, unless the choice
