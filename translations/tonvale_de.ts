@@ -83,6 +83,10 @@
         <source>The replaced &quot;%1&quot; could not be put back; it is kept as &quot;%2&quot;.</source>
         <translation>Das ersetzte „%1“ konnte nicht zurückgelegt werden; es bleibt als „%2“ erhalten.</translation>
     </message>
+    <message>
+        <source>The loudness could not be measured: the converter exited with status %1.</source>
+        <translation>Die Lautheit konnte nicht gemessen werden: Der Konverter endete mit Status %1.</translation>
+    </message>
 </context>
 <context>
     <name>HelpWindow</name>
@@ -99,7 +103,7 @@
 &lt;p&gt;Tonvale takes the audio tracks out of video and other media files.&lt;/p&gt;
 &lt;ol&gt;
 &lt;li&gt;&lt;b&gt;Add files&lt;/b&gt;: choose &lt;i&gt;Open&lt;/i&gt; (Ctrl+O), or drag files from the file manager onto the picture at the top or onto the list. Folders are searched only while &lt;i&gt;Take the files inside folders&lt;/i&gt; is on in the Preferences. Files that cannot be used are named once all files have been examined.&lt;/li&gt;
-&lt;li&gt;&lt;b&gt;Choose the mode&lt;/b&gt;: &lt;i&gt;Copy as they are&lt;/i&gt; writes every audio track without re-encoding, in a file whose extension follows its codec; &lt;i&gt;Convert to&lt;/i&gt; writes every track in the format chosen beside it (Matroska audio, MP3, AAC, Opus, FLAC or WAV), at the quality chosen next to that, and copies a track that is in that format already. &lt;i&gt;Tag the files&lt;/i&gt; gives each file its title, language, track number and album.&lt;/li&gt;
+&lt;li&gt;&lt;b&gt;Choose the mode&lt;/b&gt;: &lt;i&gt;Copy as they are&lt;/i&gt; writes every audio track without re-encoding, in a file whose extension follows its codec; &lt;i&gt;Convert to&lt;/i&gt; writes every track in the format chosen beside it (Matroska audio, MP3, AAC, Opus, FLAC or WAV), at the quality chosen next to that, and copies a track that is in that format already. &lt;i&gt;Loudness&lt;/i&gt;, for a format that is encoded, brings every track to the same loudness (broadcast, podcast or streaming) with one gain measured first; a track whose peaks would clip stays as loud as it can be, and the report names it. &lt;i&gt;Tag the files&lt;/i&gt; gives each file its title, language, track number and album.&lt;/li&gt;
 &lt;li&gt;&lt;b&gt;Save&lt;/b&gt; (Ctrl+S): choose a place and a folder name. Each audio track becomes a file of its own, named after the input file and the track&apos;s position, for example &lt;i&gt;Trip 1.aac&lt;/i&gt; and &lt;i&gt;Trip 2.ac3&lt;/i&gt; for &lt;i&gt;Trip.mkv&lt;/i&gt;. Cancel stops the run and removes the folder.&lt;/li&gt;
 &lt;/ol&gt;
 &lt;p&gt;&lt;i&gt;Remove&lt;/i&gt; (Delete) takes the selected files off the list; the files themselves are never changed.&lt;/p&gt;
@@ -108,7 +112,7 @@
 &lt;p&gt;Tonvale holt die Tonspuren aus Videos und anderen Mediendateien.&lt;/p&gt;
 &lt;ol&gt;
 &lt;li&gt;&lt;b&gt;Dateien hinzufügen&lt;/b&gt;: Wählen Sie &lt;i&gt;Öffnen&lt;/i&gt; (Strg+O) oder ziehen Sie Dateien aus der Dateiverwaltung auf das Bild oben oder auf die Liste. Ordner werden nur durchsucht, solange in den Einstellungen &lt;i&gt;Dateien in Ordnern aufnehmen&lt;/i&gt; eingeschaltet ist. Dateien, die sich nicht verwenden lassen, werden genannt, sobald alle Dateien geprüft sind.&lt;/li&gt;
-&lt;li&gt;&lt;b&gt;Modus wählen&lt;/b&gt;: &lt;i&gt;Unverändert kopieren&lt;/i&gt; schreibt jede Tonspur ohne Neukodierung in eine Datei, deren Endung sich nach ihrem Codec richtet; &lt;i&gt;Umwandeln in&lt;/i&gt; schreibt jede Spur im daneben gewählten Format (Matroska-Audio, MP3, AAC, Opus, FLAC oder WAV) in der rechts davon gewählten Qualität und kopiert eine Spur, die schon in diesem Format ist. &lt;i&gt;Dateien taggen&lt;/i&gt; gibt jeder Datei ihren Titel, ihre Sprache, ihre Titelnummer und ihr Album.&lt;/li&gt;
+&lt;li&gt;&lt;b&gt;Modus wählen&lt;/b&gt;: &lt;i&gt;Unverändert kopieren&lt;/i&gt; schreibt jede Tonspur ohne Neukodierung in eine Datei, deren Endung sich nach ihrem Codec richtet; &lt;i&gt;Umwandeln in&lt;/i&gt; schreibt jede Spur im daneben gewählten Format (Matroska-Audio, MP3, AAC, Opus, FLAC oder WAV) in der rechts davon gewählten Qualität und kopiert eine Spur, die schon in diesem Format ist. &lt;i&gt;Lautheit&lt;/i&gt; bringt bei einem Format, in das kodiert wird, jede Spur mit einer zuvor gemessenen Verstärkung auf dieselbe Lautheit (Rundfunk, Podcast oder Streaming); eine Spur, deren Spitzen übersteuern würden, bleibt so laut, wie sie sein kann, und der Bericht nennt sie. &lt;i&gt;Dateien taggen&lt;/i&gt; gibt jeder Datei ihren Titel, ihre Sprache, ihre Titelnummer und ihr Album.&lt;/li&gt;
 &lt;li&gt;&lt;b&gt;Speichern&lt;/b&gt; (Strg+S): Wählen Sie einen Ort und einen Ordnernamen. Jede Tonspur wird zu einer eigenen Datei, benannt nach der Eingabedatei und der Position der Spur, zum Beispiel &lt;i&gt;Reise 1.aac&lt;/i&gt; und &lt;i&gt;Reise 2.ac3&lt;/i&gt; für &lt;i&gt;Reise.mkv&lt;/i&gt;. &lt;i&gt;Abbrechen&lt;/i&gt; beendet den Vorgang und entfernt den Ordner.&lt;/li&gt;
 &lt;/ol&gt;
 &lt;p&gt;&lt;i&gt;Entfernen&lt;/i&gt; (Entf) nimmt die ausgewählten Dateien von der Liste; die Dateien selbst werden nie verändert.&lt;/p&gt;
@@ -268,6 +272,14 @@
     <message>
         <source>Each track of a file with chapters is saved as one file per chapter, named after the chapter, e.g. &quot;Concert 1 - 02 Finale.flac&quot;</source>
         <translation>Jede Spur einer Datei mit Kapiteln wird als eine Datei je Kapitel gespeichert, nach dem Kapitel benannt, z.&#xa0;B. „Konzert 1 - 02 Finale.flac“</translation>
+    </message>
+    <message>
+        <source>&amp;Loudness:</source>
+        <translation>&amp;Lautheit:</translation>
+    </message>
+    <message>
+        <source>Brings every track to the same loudness with one gain, measured first, keeping its peaks below −1 dBTP; for a format that is encoded</source>
+        <translation>Bringt jede Spur mit einer zuvor gemessenen Verstärkung auf dieselbe Lautheit und hält ihre Spitzen unter −1 dBTP; für ein Format, in das kodiert wird</translation>
     </message>
 </context>
 <context>
@@ -469,6 +481,20 @@
     <message>
         <source>Show Folder</source>
         <translation>Ordner zeigen</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n track(s) as loud as they can be without clipping, below the loudness chosen:</source>
+        <translation>
+            <numerusform>%n Spur so laut, wie sie ohne Übersteuern sein kann, leiser als gewählt:</numerusform>
+            <numerusform>%n Spuren so laut, wie sie ohne Übersteuern sein können, leiser als gewählt:</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n track(s) too quiet to measure, left as they were:</source>
+        <translation>
+            <numerusform>%n Spur zu leise zum Messen, unverändert gelassen:</numerusform>
+            <numerusform>%n Spuren zu leise zum Messen, unverändert gelassen:</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -676,6 +702,22 @@
     <message>
         <source>No quality to choose</source>
         <translation>Keine Qualität zu wählen</translation>
+    </message>
+    <message>
+        <source>As it is</source>
+        <translation>Unverändert</translation>
+    </message>
+    <message>
+        <source>Broadcast (−23 LUFS)</source>
+        <translation>Rundfunk (−23 LUFS)</translation>
+    </message>
+    <message>
+        <source>Podcast (−16 LUFS)</source>
+        <translation>Podcast (−16 LUFS)</translation>
+    </message>
+    <message>
+        <source>Streaming (−14 LUFS)</source>
+        <translation>Streaming (−14 LUFS)</translation>
     </message>
 </context>
 <context>

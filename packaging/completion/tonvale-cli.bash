@@ -7,7 +7,7 @@ _tonvale_cli_options()
     case $1 in
         '') echo --help --version ;;
         probe) echo -r --recursive --workers --time-limit --help -- ;;
-        extract) echo -o --output --format --quality --tags --split-chapters --mp3 --replace --dry-run -j --jobs --single-pass \
+        extract) echo -o --output --format --quality --tags --split-chapters --loudness --mp3 --replace --dry-run -j --jobs --single-pass \
             --track --language --name-language -r --recursive --keep-tree --time-limit --progress --help -- ;;
     esac
 }
@@ -15,7 +15,7 @@ _tonvale_cli_options()
 # The formats of extract --format, as its --help lists them.
 _tonvale_cli_formats='copy mka mp3 aac opus flac wav'
 
-# What the value of a verb's option is: "folder", "format", "progress", "text"
+# What the value of a verb's option is: "folder", "format", "progress", "loudness", "text"
 # (nothing to offer), or nothing at all when the option takes no value.
 _tonvale_cli_value()
 {
@@ -23,6 +23,7 @@ _tonvale_cli_value()
         extract/-o | extract/--output) echo folder ;;
         extract/--format) echo format ;;
         extract/--progress) echo progress ;;
+        extract/--loudness) echo loudness ;;
         probe/--workers | */--time-limit | extract/-j | extract/--jobs | extract/--track | extract/--language | \
             extract/--quality) echo text ;;
     esac
@@ -64,6 +65,9 @@ _tonvale_cli()
             return ;;
         progress)
             mapfile -t COMPREPLY < <(compgen -W json -- "$cur")
+            return ;;
+        loudness)
+            mapfile -t COMPREPLY < <(compgen -W 'ebu podcast streaming' -- "$cur")
             return ;;
         text) return ;;
     esac

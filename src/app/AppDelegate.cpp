@@ -89,7 +89,8 @@ void AppDelegate::setUpInterface()
     // The mode, the format and its quality live only in the settings; the row shows
     // them and writes each choice the user makes.
     new FormatMenus({mainUi_->copyModeRadio, mainUi_->convertModeRadio, mainUi_->formatMenu, mainUi_->qualityMenu,
-                     mainUi_->tagFilesCheck, mainUi_->splitChaptersCheck},
+                     mainUi_->loudnessMenu, mainUi_->loudnessLabel, mainUi_->tagFilesCheck,
+                     mainUi_->splitChaptersCheck},
                     this);
     progressUi_->progressCancel->hide();
 
@@ -277,6 +278,11 @@ QComboBox *AppDelegate::qualityMenu() const
 {
     return mainUi_->qualityMenu;
 }
+QComboBox *AppDelegate::loudnessMenu() const
+{
+    return mainUi_->loudnessMenu;
+}
+
 QCheckBox *AppDelegate::tagFilesCheck() const
 {
     return mainUi_->tagFilesCheck;

@@ -96,6 +96,7 @@ public:
     QRadioButton *convertModeRadio() const;
     QComboBox *formatMenu() const;
     QComboBox *qualityMenu() const;
+    QComboBox *loudnessMenu() const;
     QCheckBox *tagFilesCheck() const;
     QCheckBox *splitChaptersCheck() const;
     // The open panel while it is up, the alert while it is up (window-modal, not blocking).

@@ -2,6 +2,7 @@
 #include "app/FormatMenus.h"
 
 #include "app/Settings.h"
+#include "extract/LoudnessTarget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -65,6 +66,14 @@ constexpr FormatWords formatWords[] = {
     {OutputFormat::Id::WAV, QT_TRANSLATE_NOOP("tonvale::FormatMenus", "WAV"), {}},
 };
 
+// The loudness menu: as it is, then each of LoudnessTarget's names.
+constexpr PresetWords loudnessWords[] = {
+    {QT_TRANSLATE_NOOP("tonvale::FormatMenus", "As it is"), ""},
+    {QT_TRANSLATE_NOOP("tonvale::FormatMenus", "Broadcast (−23 LUFS)"), "ebu"},
+    {QT_TRANSLATE_NOOP("tonvale::FormatMenus", "Podcast (−16 LUFS)"), "podcast"},
+    {QT_TRANSLATE_NOOP("tonvale::FormatMenus", "Streaming (−14 LUFS)"), "streaming"},
+};
+
 const FormatWords *wordsOf(OutputFormat::Id format)
 {
     for (const FormatWords &words : formatWords) {
@@ -97,6 +106,14 @@ QList<FormatMenus::Preset> FormatMenus::presets(OutputFormat::Id format)
     return presets;
 }
 
+QList<FormatMenus::Preset> FormatMenus::loudnessChoices()
+{
+    QList<Preset> choices;
+    for (const PresetWords &words : loudnessWords)
+        choices.append({tr(words.label), QString::fromLatin1(words.quality)});
+    return choices;
+}
+
 OutputChoice FormatMenus::stored()
 {
     OutputChoice choice;
@@ -109,6 +126,8 @@ OutputChoice FormatMenus::stored()
     const OutputFormat *format = OutputFormat::named(name);
     choice.format = format->id;
     choice.quality = format->readQuality(Settings::qualityOf(name).read());
+    if (format->encodes)
+        choice.loudness = LoudnessTarget::read(Settings::loudness.read());
     return choice;
 }
 
@@ -118,11 +137,14 @@ FormatMenus::FormatMenus(const Widgets &widgets, QObject *parent) : QObject(pare
         if (format.id != OutputFormat::Id::Copy)
             widgets_.format->addItem(formatLabel(format.id), QString::fromLatin1(format.name));
     }
+    for (const Preset &choice : loudnessChoices())
+        widgets_.loudness->addItem(choice.label, choice.quality);
     showStored();
     connect(widgets_.copy, &QRadioButton::clicked, this, &FormatMenus::storeMode);
     connect(widgets_.convert, &QRadioButton::clicked, this, &FormatMenus::storeMode);
     connect(widgets_.format, &QComboBox::activated, this, &FormatMenus::storeFormat);
     connect(widgets_.quality, &QComboBox::activated, this, &FormatMenus::storeQuality);
+    connect(widgets_.loudness, &QComboBox::activated, this, &FormatMenus::storeLoudness);
     connect(widgets_.tags, &QCheckBox::clicked, this, [](bool checked) { Settings::tagFiles.write(checked); });
     connect(widgets_.splitChapters, &QCheckBox::clicked, this,
             [](bool checked) { Settings::splitChapters.write(checked); });
@@ -135,8 +157,17 @@ void FormatMenus::showStored()
     const QString name = choice.format == OutputFormat::Id::MP3 ? mp3Name() : Settings::convertFormat.read();
     widgets_.format->setCurrentIndex(std::max(widgets_.format->findData(name), 0));
     fillQualities();
+    widgets_.loudness->setCurrentIndex(std::max(widgets_.loudness->findData(Settings::loudness.read()), 0));
+    enableLoudness();
     widgets_.tags->setChecked(choice.tags);
     widgets_.splitChapters->setChecked(choice.splitChapters);
+}
+
+void FormatMenus::enableLoudness()
+{
+    const bool encodes = widgets_.convert->isChecked() && OutputFormat::named(currentFormat())->encodes;
+    widgets_.loudness->setEnabled(encodes);
+    widgets_.loudnessLabel->setEnabled(encodes);
 }
 
 void FormatMenus::fillQualities()
@@ -162,6 +193,7 @@ void FormatMenus::storeMode()
     const bool converting = widgets_.convert->isChecked();
     Settings::convert.write(converting);
     Settings::forceMP3.write(converting && currentFormat() == mp3Name());
+    enableLoudness();
 }
 
 void FormatMenus::storeFormat()
@@ -176,6 +208,11 @@ void FormatMenus::storeFormat()
 void FormatMenus::storeQuality()
 {
     Settings::qualityOf(currentFormat()).write(widgets_.quality->currentData().toString());
+}
+
+void FormatMenus::storeLoudness()
+{
+    Settings::loudness.write(widgets_.loudness->currentData().toString());
 }
 
 } // namespace tonvale

@@ -2,6 +2,7 @@
 #include "app/ReportText.h"
 
 #include "app/FailureText.h"
+#include "extract/LoudnessTarget.h"
 #include "tools/FileName.h"
 
 #include <algorithm>
@@ -85,6 +86,13 @@ QString unchosenParagraph(const ReportText::RunNotes &notes)
         + QStringLiteral("\n\n");
 }
 
+// The tracks loudness normalisation held back, as a paragraph, if there are any.
+QString loudnessParagraph(const ExtractionReport &report)
+{
+    const QString text = ReportText::loudnessText(report.loudnessNotes, report.outputFolder);
+    return text.isEmpty() ? text : text + QStringLiteral("\n\n");
+}
+
 // The replaced folder's fate, as a paragraph before the closing line, if there is one.
 QString replacedParagraph(const ExtractionReport &report)
 {
@@ -108,7 +116,7 @@ ReportText runWithFailures(const ExtractionReport &report, const ReportText::Run
                 + FileName::forDisplay(report.outputFolder),
             ReportText::tr("These file(s) could not be converted:\n") + named.join(QLatin1Char('\n'))
                 + QStringLiteral("\n") + ReportText::notWrittenText(leftBehind) + QStringLiteral("\n\n")
-                + unchosenParagraph(notes) + replacedParagraph(report) + questions(),
+                + loudnessParagraph(report) + unchosenParagraph(notes) + replacedParagraph(report) + questions(),
             details.join(QStringLiteral("\n\n")),
             ReportText::Icon::warning,
             true,
@@ -183,6 +191,28 @@ QString ReportText::lossyToLossyText(int tracks)
               tracks);
 }
 
+QString ReportText::loudnessText(const QList<ExtractionReport::LoudnessNote> &notes, const QString &outputFolder)
+{
+    QStringList held;
+    QStringList quiet;
+    for (const ExtractionReport::LoudnessNote &note : notes) {
+        const QString name = FileName::forDisplay(note.outputPath.mid(outputFolder.size() + 1));
+        if (note.gain.limit == LoudnessGain::Limit::Peak)
+            held.append(name + QStringLiteral(": ") + LoudnessTarget::levelText(*note.gain.reached));
+        else
+            quiet.append(name);
+    }
+    QStringList paragraphs;
+    if (!held.isEmpty())
+        paragraphs.append(
+            tr("%n track(s) as loud as they can be without clipping, below the loudness chosen:", "", int(held.size()))
+            + QLatin1Char('\n') + held.join(QLatin1Char('\n')));
+    if (!quiet.isEmpty())
+        paragraphs.append(tr("%n track(s) too quiet to measure, left as they were:", "", int(quiet.size()))
+                          + QLatin1Char('\n') + quiet.join(QLatin1Char('\n')));
+    return paragraphs.join(QStringLiteral("\n\n"));
+}
+
 std::optional<ReportText> ReportText::ofRun(const ExtractionReport &report, bool folderLeftBehind,
                                             const RunNotes &notes)
 {
@@ -198,7 +228,8 @@ std::optional<ReportText> ReportText::ofRun(const ExtractionReport &report, bool
     ReportText text = report.failedJobs.isEmpty()
         ? ReportText{tr("Audio File(s) extracted sucessfully:\n") + FileName::forDisplay(report.outputFolder),
                      tr("%1 track(s) from %2 file(s) written.").arg(report.writtenFiles.size()).arg(notes.files)
-                         + QStringLiteral("\n\n") + unchosenParagraph(notes) + replacedParagraph(report) + questions(),
+                         + QStringLiteral("\n\n") + loudnessParagraph(report) + unchosenParagraph(notes)
+                         + replacedParagraph(report) + questions(),
                      {},
                      Icon::information,
                      true}

@@ -64,7 +64,7 @@ public:
     };
 
     // The alert that closes a run. Success: the folder, how many tracks of how many
-    // files were written, with "Show in Finder". Some jobs failed: the count of written
+    // files were written (and loudnessText), with "Show in Finder". Some jobs failed: the count of written
     // files and each failed input with the converter's last complaint, then that their
     // tracks were not written (naming any incomplete file that could not be removed),
     // the details per input, and "Show in Finder". Both name the files left out. A run
@@ -83,6 +83,10 @@ public:
     static QString deleteText();
     // The sentence about tracks encoded from one lossy codec to another.
     static QString lossyToLossyText(int tracks);
+    // The tracks loudness normalisation did not bring to the target: those held back
+    // by their peaks, each with the level it reached, then those too quiet to
+    // measure; empty when there are none.
+    static QString loudnessText(const QList<ExtractionReport::LoudnessNote> &notes, const QString &outputFolder);
     // Below the failed files: nothing of them is in the folder, or which incomplete
     // files could not be removed from it.
     static QString notWrittenText(const QStringList &leftBehind);

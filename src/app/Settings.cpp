@@ -1,6 +1,7 @@
 // The application's settings: keys and the values they have when never written.
 #include "app/Settings.h"
 
+#include "extract/LoudnessTarget.h"
 #include "extract/OutputFormat.h"
 
 #include <algorithm>
@@ -21,12 +22,23 @@ QString offeredFormat(QString name)
     return format && format->id != OutputFormat::Id::Copy ? name : QStringLiteral("mp3");
 }
 
+// The loudness menu's choices: a target's name, or nothing.
+QString offeredLoudness(QString name)
+{
+    for (const LoudnessTarget::Named &target : LoudnessTarget::names()) {
+        if (name == QLatin1StringView(target.name))
+            return name;
+    }
+    return {};
+}
+
 } // namespace
 
 const Settings::Entry<bool> Settings::forceMP3{QStringLiteral("ForceMP3"), false};
 const Settings::Entry<bool> Settings::convert{QStringLiteral("Convert"), false};
 const Settings::Entry<QString> Settings::convertFormat{QStringLiteral("ConvertFormat"), QStringLiteral("mp3"),
                                                        &offeredFormat};
+const Settings::Entry<QString> Settings::loudness{QStringLiteral("Loudness"), QString(), &offeredLoudness};
 const Settings::Entry<bool> Settings::tagFiles{QStringLiteral("TagFiles"), false};
 const Settings::Entry<bool> Settings::splitChapters{QStringLiteral("SplitChapters"), false};
 const Settings::Entry<bool> Settings::nameFilesWithLanguage{QStringLiteral("NameFilesWithLanguage"), false};

@@ -41,6 +41,9 @@ public:
     static const Entry<QString> convertFormat;
     // The quality chosen for a format (OutputQuality::text); "" for its default.
     static Entry<QString> qualityOf(const QString &formatName);
+    // The loudness the tracks are brought to: one of LoudnessTarget's names ("ebu",
+    // "podcast", "streaming"), or "" (or never set, or a name not known) for as they are.
+    static const Entry<QString> loudness;
     // Whether the files are tagged (title, language, track number, album).
     static const Entry<bool> tagFiles;
     // Whether each track of a file with chapters is written as one file per chapter.

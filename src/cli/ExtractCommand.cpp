@@ -8,6 +8,7 @@
 #include "cli/ProgressReport.h"
 #include "extract/ExtractionRunner.h"
 #include "extract/IntakePipeline.h"
+#include "extract/LoudnessTarget.h"
 #include "extract/OutputFolder.h"
 #include "tools/FileName.h"
 #include "tools/FileSystem.h"
@@ -127,6 +128,38 @@ void sayChapterNotes(const QString &shown, const ExtractionJob &job)
         say(QStringLiteral("%1: %2").arg(shown, note.text()));
 }
 
+// Once per run, after the files written: each track loudness normalisation did not
+// bring to its target, by its name in FOLDER.
+void sayLoudnessNotes(const ExtractionReport &report)
+{
+    for (const ExtractionReport::LoudnessNote &note : report.loudnessNotes) {
+        const QString name = note.outputPath.mid(report.outputFolder.size() + 1);
+        if (note.gain.limit == LoudnessGain::Limit::Peak)
+            say(QStringLiteral("%1: %2, as loud as it can be without clipping")
+                    .arg(name, LoudnessTarget::levelText(*note.gain.reached)));
+        else
+            say(QStringLiteral("%1: too quiet to measure, left as it is").arg(name));
+    }
+}
+
+// The arguments of a job's runs as JSON: the converter's, and with a loudness target
+// those of the run that measures first.
+boost::json::object dryRunLine(const QString &shownFile, const ExtractionJob &job)
+{
+    const auto list = [](const QStringList &arguments) {
+        boost::json::array values;
+        for (const QString &argument : arguments)
+            values.emplace_back(FileName::forDisplay(argument).toStdString());
+        return values;
+    };
+    boost::json::object line;
+    line["file"] = FileName::forDisplay(shownFile).toStdString();
+    line["arguments"] = list(job.arguments);
+    if (job.loudness)
+        line["measuring"] = list(job.loudness->measuringArguments());
+    return line;
+}
+
 // --dry-run: the whole intake first, then one line per job.
 int printDryRun(const ExtractRequest &request, const std::atomic<bool> &interrupted)
 {
@@ -151,13 +184,7 @@ int printDryRun(const ExtractRequest &request, const std::atomic<bool> &interrup
     for (const IntakePipeline::File &file : std::as_const(taken)) {
         sayChapterNotes(folders.shownName(file.input), *file.job);
         lossyToLossy += file.job->lossyToLossy;
-        boost::json::array list;
-        for (const QString &argument : file.job->arguments)
-            list.emplace_back(FileName::forDisplay(argument).toStdString());
-        boost::json::object line;
-        line["file"] = FileName::forDisplay(folders.shownName(file.input)).toStdString();
-        line["arguments"] = std::move(list);
-        ContractOutput::writeLine(JSONWriter::compact(line));
+        ContractOutput::writeLine(JSONWriter::compact(dryRunLine(folders.shownName(file.input), *file.job)));
     }
     sayLossyToLossy(lossyToLossy, true);
     return refused || unreadable ? 1 : 0;
@@ -273,6 +300,7 @@ private:
         for (const QString &written : report.writtenFiles)
             ContractOutput::writeLine(FileName::bytes(written).toStdString());
         sayLossyToLossy(lossyToLossy_, false);
+        sayLoudnessNotes(report);
         const bool oldFolderStays = !disposeOfReplaced(report);
         for (const auto &failed : report.failedJobs) {
             say(QStringLiteral("failed %1: %2").arg(failed.filePath, failed.reason()));

@@ -5,6 +5,7 @@
 #include "cli/ContractOutput.h"
 #include "cli/ExtractCommand.h"
 #include "extract/JobsAtOnce.h"
+#include "extract/LoudnessTarget.h"
 #include "tools/FileName.h"
 #include "tools/FileSystem.h"
 
@@ -30,6 +31,7 @@ struct OutputOptions {
     std::optional<QString> quality;
     bool tags = false;
     bool splitChapters = false;
+    std::optional<QString> loudness; // --loudness
 };
 
 // The formats that take a quality, as "mp3, aac, opus or flac".
@@ -44,7 +46,17 @@ QString formatsWithQualities()
     return names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
 }
 
-// --format, --mp3 and --quality checked against each other and the format table.
+// The names --loudness takes, as "ebu, podcast or streaming".
+QString loudnessNames()
+{
+    QStringList names;
+    for (const LoudnessTarget::Named &target : LoudnessTarget::names())
+        names.append(QString::fromLatin1(target.name));
+    const QString last = names.takeLast();
+    return names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
+
+// --format, --mp3, --quality and --loudness checked against each other and the format table.
 std::variant<OutputChoice, int> readOutput(const OutputOptions &given)
 {
     const QString name = given.format.value_or(given.mp3 ? QStringLiteral("mp3") : QStringLiteral("copy"));
@@ -54,6 +66,17 @@ std::variant<OutputChoice, int> readOutput(const OutputOptions &given)
     if (given.mp3 && format->id != OutputFormat::Id::MP3)
         return usageError(QStringLiteral("--mp3 means --format mp3; it cannot go with --format %1").arg(name));
     OutputChoice choice{format->id, std::nullopt, given.tags, given.splitChapters};
+    if (given.loudness) {
+        // Checked before --quality: without an encoding format nothing else matters.
+        if (!format->encodes)
+            return usageError(QStringLiteral("--loudness needs an encoding format: it changes the audio"));
+        choice.loudness = LoudnessTarget::read(*given.loudness);
+        if (!choice.loudness)
+            return usageError(QStringLiteral("--loudness takes a LUFS value from %1 to %2, or %3, not \"%4\"")
+                                  .arg(LoudnessTarget::lowest)
+                                  .arg(LoudnessTarget::highest)
+                                  .arg(loudnessNames(), *given.loudness));
+    }
     if (!given.quality)
         return choice;
     if (format->qualities.empty())
@@ -93,6 +116,13 @@ std::variant<ExtractRequest, int> ExtractRequest::read(const QStringList &argume
             if (slot && *slot != *value)
                 return usageError(QStringLiteral("only one %1 can be given").arg(*option));
             slot = value;
+        } else if (*option == QStringLiteral("--loudness")) {
+            const std::optional<QString> value = scanner.takeValue();
+            if (!value)
+                return usageError(QStringLiteral("--loudness needs a TARGET"));
+            if (output.loudness && *output.loudness != *value)
+                return usageError(QStringLiteral("only one --loudness can be given"));
+            output.loudness = value;
         } else if (*option == QStringLiteral("--tags")) {
             output.tags = true;
         } else if (*option == QStringLiteral("--split-chapters")) {

@@ -24,7 +24,7 @@ struct ExtractRequest {
     QStringList paths;      // the same made absolute
     QString folderArgument; // FOLDER as given
     QString folder;         // FOLDER made absolute
-    OutputChoice output;    // --format (or --mp3), --quality, --tags, --split-chapters
+    OutputChoice output;    // --format (or --mp3), --quality, --tags, --split-chapters, --loudness
     bool replace = false;
     bool dryRun = false;
     bool singlePass = false;

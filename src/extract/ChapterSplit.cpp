@@ -67,12 +67,16 @@ QStringList takeFilters(TrackConversion &conversion)
 TrackCut cutOf(const OutputTrack &track, const OutputChoice &output, const QString &sourceExtension)
 {
     using SameCodec = TrackConversion::SameCodec;
-    TrackCut cut{track, TrackConversion::of(track.codec, track.details, output, sourceExtension), {}, false};
+    TrackCut cut{track,
+                 TrackConversion::of(track.codec, track.details, output, sourceExtension, SameCodec::Copy, track.gain),
+                 {},
+                 false};
     const OutputFormat &format = output.row();
     if (!cut.conversion.encodes && format.encodes && !format.lossy) {
         // Already in FLAC or in PCM of its depth: encoded again, losslessly, so that
         // it is cut at the samples and its header counts its own.
-        cut.conversion = TrackConversion::of(track.codec, track.details, output, sourceExtension, SameCodec::Encode);
+        cut.conversion = TrackConversion::of(track.codec, track.details, output, sourceExtension, SameCodec::Encode,
+                                             track.gain);
     } else if (!cut.conversion.encodes && track.codec == QStringLiteral("flac")) {
         // A copied FLAC piece keeps the whole track's length in its STREAMINFO; in the
         // same container, encoded again it is the same sound with its own length.

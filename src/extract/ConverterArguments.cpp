@@ -82,8 +82,8 @@ ConverterArguments buildTrackArguments(const QString &filePath, const QString &o
     if (layout.singlePass && !tracks.isEmpty())
         run.arguments << QStringLiteral("-i") << filePath;
     for (const OutputTrack &track : tracks) {
-        const TrackConversion conversion = TrackConversion::of(track.codec, track.details, layout.output,
-                                                               name.extension);
+        const TrackConversion conversion = TrackConversion::of(
+            track.codec, track.details, layout.output, name.extension, TrackConversion::SameCodec::Copy, track.gain);
         const QString language = layout.nameLanguage ? languageNamePart(track.languageTag) : QString();
         const QString outputPath = outputFolderPath + QLatin1Char('/') + baseName + QLatin1Char(' ')
             + QString::number(track.number) + (language.isEmpty() ? QString() : QLatin1Char('.') + language)

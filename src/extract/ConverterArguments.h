@@ -41,6 +41,13 @@ struct OutputTrack {
     int number = 0;         // 1-based among all of the file's audio tracks: the number its name carries
     QString languageTag;    // "" when untagged
     AudioDetails details{}; // channels, rate, depth, title; left empty, the encoders choose
+    // Loudness normalisation: the gain in dB the track's decoded sound gets before
+    // anything else, one linear factor, measured on the whole track before the
+    // converter runs (ExtractionRunner, LoudnessPass). Every output written from the
+    // track, each piece of it too, gets the same gain: TrackConversion::of puts
+    // TrackConversion::gainFilter first in the track's filters. Nothing: the level is
+    // left alone.
+    std::optional<double> gain{};
 };
 
 // What the tags of a job's outputs need to know of its file.

@@ -33,8 +33,10 @@ bool ConverterVerdict::saidWritingFailed(const QByteArray &standardError)
     });
 }
 
-std::optional<ExtractionFailure> ConverterVerdict::judge(const ToolRequest &request, const ToolResult &result,
-                                                         const ExtractionJob &job)
+namespace {
+
+// Why a converter run did not finish on its own; nothing when it did or was cancelled.
+std::optional<ExtractionFailure> runFailure(const ToolRequest &request, const ToolResult &result)
 {
     using Kind = ExtractionFailure::Kind;
     switch (result.outcome) {
@@ -48,10 +50,22 @@ std::optional<ExtractionFailure> ConverterVerdict::judge(const ToolRequest &requ
         return ExtractionFailure{
             Kind::ToolTimedOut, request.program.section(QLatin1Char('/'), -1), {}, qint64(request.timeLimit.count())};
     case ToolResult::Outcome::Cancelled:
-        return std::nullopt;
     case ToolResult::Outcome::Finished:
         break;
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<ExtractionFailure> ConverterVerdict::judge(const ToolRequest &request, const ToolResult &result,
+                                                         const ExtractionJob &job)
+{
+    using Kind = ExtractionFailure::Kind;
+    if (auto failure = runFailure(request, result))
+        return failure;
+    if (result.outcome != ToolResult::Outcome::Finished)
+        return std::nullopt;
     if (result.exitCode != 0)
         return ExtractionFailure{Kind::ExitStatus, {}, {}, result.exitCode};
     if (saidWritingFailed(result.standardErrorTail))
@@ -75,6 +89,18 @@ ConverterVerdict::failedJob(const ToolRequest &request, const ToolResult &result
     const bool cutAtFront = result.standardErrorTail.size() >= ToolProcess::errorTailBytes;
     return ExtractionReport::FailedJob{job.filePath, *reason, lastErrorLines(result.standardErrorTail, cutAtFront),
                                        removeOutputs(job)};
+}
+
+std::optional<ExtractionReport::FailedJob>
+ConverterVerdict::failedMeasuring(const ToolRequest &request, const ToolResult &result, const QString &filePath)
+{
+    std::optional<ExtractionFailure> reason = runFailure(request, result);
+    if (!reason && result.outcome == ToolResult::Outcome::Finished && result.exitCode != 0)
+        reason = ExtractionFailure{ExtractionFailure::Kind::MeasuringFailed, {}, {}, result.exitCode};
+    if (!reason)
+        return std::nullopt;
+    const bool cutAtFront = result.standardErrorTail.size() >= ToolProcess::errorTailBytes;
+    return ExtractionReport::FailedJob{filePath, *reason, lastErrorLines(result.standardErrorTail, cutAtFront), {}};
 }
 
 // A failed job's outputs go, complete ones too: a track cut short by a full disk or a

@@ -30,6 +30,12 @@ public:
     static std::optional<ExtractionReport::FailedJob> failedJob(const ToolRequest &request, const ToolResult &result,
                                                                 const ExtractionJob &job);
 
+    // The same for the run that measures a job's loudness, which writes no file: why it
+    // failed, the converter's last error lines with it; nothing when it finished with
+    // status 0 or was cancelled.
+    static std::optional<ExtractionReport::FailedJob>
+    failedMeasuring(const ToolRequest &request, const ToolResult &result, const QString &filePath);
+
     // Whether the converter said that it could not finish writing an output file: a
     // line that starts with "Error writing trailer of " or "Error closing file ".
     static bool saidWritingFailed(const QByteArray &standardError);

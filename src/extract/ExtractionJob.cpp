@@ -88,6 +88,9 @@ std::optional<ExtractionJob> ExtractionJob::Namer::next(const ExtractionSource &
     job.arguments = std::move(run.arguments);
     job.outputPaths = std::move(run.outputPaths);
     job.lossyToLossy = run.lossyToLossy;
+    if (style_.output.loudness && style_.output.row().encodes)
+        job.loudness = LoudnessPass{
+            *style_.output.loudness, source.filePath, folder, source.tracks(), style_, chosen, source.facts(), plan};
     return job;
 }
 

@@ -4,6 +4,7 @@
 
 #include "extract/ChapterPlan.h"
 #include "extract/ConverterArguments.h"
+#include "extract/LoudnessPass.h"
 
 #include <QList>
 #include <QSet>
@@ -72,6 +73,10 @@ struct ExtractionJob {
     QStringList outputPaths;         // every file the run must leave behind, in track order
     int lossyToLossy = 0;            // its tracks encoded from one lossy codec to another
     QList<ChapterNote> chapterNotes; // how the file's chapters were put in order to split it
+    // With a loudness target: the runner measures the tracks first (the pass's own
+    // converter run) and then runs the arguments it builds with their gains, not
+    // `arguments`, which lack them. Nothing otherwise.
+    std::optional<LoudnessPass> loudness{};
 
     // One job per source with audio tracks, in the order given; sources without audio
     // give none. Each track is written in the style's format (copied, or encoded

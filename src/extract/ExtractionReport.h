@@ -3,6 +3,7 @@
 #pragma once
 
 #include "extract/ExtractionFailure.h"
+#include "extract/LoudnessTarget.h"
 
 #include <QList>
 #include <QString>
@@ -36,11 +37,22 @@ struct ExtractionReport {
         Fate fate = Fate::SetAside;
     };
 
+    // A written track that loudness normalisation did not bring to its target: held
+    // back by its true peak (as loud as it can be without clipping), or with nothing
+    // loud enough to measure (left as it was).
+    struct LoudnessNote {
+        QString outputPath; // the track's output
+        LoudnessGain gain;
+
+        friend bool operator==(const LoudnessNote &, const LoudnessNote &) = default;
+    };
+
     QString outputFolder;
     bool cancelled = false;                      // the user cancelled; the output folder was removed
     std::optional<ExtractionFailure> setupError; // the run stopped before any job (no converter, folder not made)
-    QStringList writtenFiles;    // full paths of the outputs of jobs that succeeded, in job and track order
-    QList<FailedJob> failedJobs; // in job order; none of a failed job's tracks counts as written
+    QStringList writtenFiles;          // full paths of the outputs of jobs that succeeded, in job and track order
+    QList<FailedJob> failedJobs;       // in job order; none of a failed job's tracks counts as written
+    QList<LoudnessNote> loudnessNotes; // of the written tracks, in job and track order
     std::optional<Replaced> replaced;
 
     // True when the run was not cancelled, started, and every job succeeded.

@@ -26,6 +26,23 @@ using namespace std::chrono_literals;
 // that it is gone within a second.
 constexpr auto terminateGrace = 700ms;
 
+// The share of a job's progress its measuring pass fills, where it has one. Decoding
+// and measuring cost about as much as decoding and encoding to FLAC, a third to half
+// as much as encoding to a lossy format.
+constexpr double measuringShare = 0.4;
+
+// The tracks the gains did not bring to the target, under their outputs.
+QList<ExtractionReport::LoudnessNote> notesOf(const LoudnessPass &pass, const QList<LoudnessGain> &gains,
+                                              const QStringList &outputPaths)
+{
+    QList<ExtractionReport::LoudnessNote> notes;
+    for (qsizetype k = 0; k < gains.size(); ++k) {
+        if (gains.at(k).limit != LoudnessGain::Limit::Target)
+            notes.append({pass.outputOfTrack(k, outputPaths), gains.at(k)});
+    }
+    return notes;
+}
+
 } // namespace
 
 ExtractionRunner::ExtractionRunner(QObject *parent) : QObject(parent) {}
@@ -211,18 +228,72 @@ std::optional<ExtractionReport> ExtractionRunner::checkSetup(const QString &outp
 
 ExtractionRunner::JobOutcome ExtractionRunner::runJob(const QString &creator, const QueuedJob &queued)
 {
-    const ExtractionJob &job = queued.job;
-    const ProgressTracker tracker(queued.slice, sliceCount_, job.duration);
     moveJob(queued, 0);
+    if (!queued.job.loudness)
+        return convert(creator, queued, queued.job, 0);
 
+    const Measured measured = measureLoudness(creator, queued, measuringShare);
+    if (cancelled())
+        return {};
+    if (measured.failure)
+        return JobOutcome{{}, measured.failure};
+    ExtractionJob gained = queued.job;
+    ConverterArguments rebuilt = queued.job.loudness->argumentsWith(measured.gains);
+    gained.arguments = std::move(rebuilt.arguments);
+    gained.outputPaths = std::move(rebuilt.outputPaths);
+    JobOutcome outcome = convert(creator, queued, gained, measuringShare);
+    if (!outcome.failure)
+        outcome.loudnessNotes = notesOf(*queued.job.loudness, measured.gains, gained.outputPaths);
+    return outcome;
+}
+
+ExtractionRunner::Measured ExtractionRunner::measureLoudness(const QString &creator, const QueuedJob &queued,
+                                                             double share)
+{
+    const LoudnessPass &pass = *queued.job.loudness;
+    const ProgressTracker tracker(queued.slice, sliceCount_, queued.job.duration);
+    std::vector<LoudnessMeter> meters = pass.meters();
+
+    ToolRequest request;
+    request.program = creator;
+    request.arguments = pass.measuringArguments();
+    request.standardOutput = ToolRequest::Channel::Discard;
+    request.standardError = ToolRequest::Channel::Capture;
+    request.onStandardError = [this, &tracker, &queued, share](const QByteArray &chunk) {
+        if (const auto fraction = tracker.jobFraction(chunk))
+            moveJob(queued, share * *fraction);
+    };
+    for (LoudnessMeter &meter : meters)
+        request.extraOutputs.push_back([&meter](const QByteArray &chunk) { meter.feed(chunk); });
+    request.cancel = &isProcessCancelledByUser_;
+    request.terminateGrace = terminateGrace;
+
+    const ToolResult result = ToolProcess::run(request);
+    Measured measured;
+    if (cancelled())
+        return measured;
+    measured.failure = ConverterVerdict::failedMeasuring(request, result, queued.job.filePath);
+    if (measured.failure)
+        return measured;
+    QList<LoudnessMeter::Measurement> measurements;
+    for (LoudnessMeter &meter : meters)
+        measurements.append(meter.finish());
+    measured.gains = pass.gainsFor(measurements);
+    return measured;
+}
+
+ExtractionRunner::JobOutcome ExtractionRunner::convert(const QString &creator, const QueuedJob &queued,
+                                                       const ExtractionJob &job, double start)
+{
+    const ProgressTracker tracker(queued.slice, sliceCount_, job.duration);
     ToolRequest request;
     request.program = creator;
     request.arguments = job.arguments;
     request.standardOutput = ToolRequest::Channel::Discard;
     request.standardError = ToolRequest::Channel::Capture;
-    request.onStandardError = [this, &tracker, &queued](const QByteArray &chunk) {
+    request.onStandardError = [this, &tracker, &queued, start](const QByteArray &chunk) {
         if (const auto fraction = tracker.jobFraction(chunk))
-            moveJob(queued, *fraction);
+            moveJob(queued, start + (1 - start) * *fraction);
     };
     request.cancel = &isProcessCancelledByUser_;
     request.terminateGrace = terminateGrace;
@@ -337,6 +408,7 @@ void endCancelled(ExtractionReport &report, bool folderMade)
 {
     report.cancelled = true;
     report.writtenFiles.clear();
+    report.loudnessNotes.clear();
     if (!folderMade)
         return;
     if (const auto error = OutputFolder::remove(report.outputFolder))
@@ -426,6 +498,7 @@ ExtractionReport ExtractionRunner::run(const QString &outputFolder, FolderUse us
     // More workers than slices would only wait.
     for (const JobOutcome &outcome : runJobs(creator, std::min(jobsAtOnce_, sliceCount_))) {
         report.writtenFiles.append(outcome.writtenFiles);
+        report.loudnessNotes.append(outcome.loudnessNotes);
         if (outcome.failure)
             report.failedJobs.append(*outcome.failure);
     }

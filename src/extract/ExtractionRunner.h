@@ -115,7 +115,8 @@ Q_SIGNALS:
 
     // Per job, on the runner's own thread, in this order for each job: jobStarted
     // once its converter is about to start (start events come in job order), then
-    // jobMoved with its own fraction, 0 to 1, then one of jobSucceeded (the files it
+    // jobMoved with its own fraction, 0 to 1 (a job with a loudness target fills the
+    // first part of it by its measuring pass), then one of jobSucceeded (the files it
     // wrote, in track order), jobFailed (why; its outputs are already gone) or
     // jobCancelled (stopped by a cancel). A job that a cancel kept from starting has
     // no events. Jobs running side by side interleave their events.
@@ -140,6 +141,12 @@ private:
     struct JobOutcome {
         QStringList writtenFiles;
         std::optional<ExtractionReport::FailedJob> failure;
+        QList<ExtractionReport::LoudnessNote> loudnessNotes{};
+    };
+    // What a job's measuring pass found: each track's gain, or why the job stops.
+    struct Measured {
+        QList<LoudnessGain> gains;
+        std::optional<ExtractionReport::FailedJob> failure;
     };
 
     bool startRun(const QString &outputFolder, FolderUse use, const QStringList &inputPaths, int sliceCount);
@@ -161,8 +168,14 @@ private:
     // when the run cannot go on.
     std::optional<ExtractionReport> checkSetup(const QString &outputFolder, const QStringList &inputPaths,
                                                QString &creator);
-    // Runs one job's converter and judges it.
+    // Runs one job: its measuring pass where it has one, then its converter, judged.
     JobOutcome runJob(const QString &creator, const QueuedJob &queued);
+    // The measuring pass of a job with a loudness target; its progress fills the
+    // first `share` of the job's own.
+    Measured measureLoudness(const QString &creator, const QueuedJob &queued, double share);
+    // Runs the converter with `job`'s arguments and judges it; its progress fills the
+    // job's own from `start` on.
+    JobOutcome convert(const QString &creator, const QueuedJob &queued, const ExtractionJob &job, double start);
     // Waits for the next queued job; nothing once the jobs are finished or on cancel.
     std::optional<QueuedJob> nextQueuedJob();
     // Stops the queue taking jobs and wakes a worker waiting on it.

@@ -19,10 +19,40 @@ constexpr Range flacQualities[] = {{Kind::CompressionLevel, 0, 12}};
 // A rule of thumb that keeps surround as clear as stereo: 64 kb/s for each channel.
 constexpr int kilobitsPerChannel = 64;
 
+// How far the lossy encoders overshoot, measured on this machine's converter (ffmpeg
+// 5.1): 48 high-crest tracks (speech, dialogue over a bed, clicks, drums, piano,
+// orchestra swells; mono and stereo, 44.1 and 48 kHz), each scaled to a true peak of
+// -1.0 dBTP, encoded at every quality the desktop application offers and at each
+// format's default, decoded, and read by the converter's own meter (ebur128,
+// peak=true, 0.1 dB steps). The worst overshoot seen, plus that step:
+//   mp3   1.2 dB (V5, stereo speech; the default: 1.0)            -> 1.3
+//   aac   0.8 dB for stereo (the default, clicks)                 -> 0.9
+//         4.5 dB for mono (the default 64k, piano; 3.7 at 128k)   -> 4.6
+//   opus  0.9 dB (64k stereo, speech; the default: 0.6)           -> 1.0
+// Lower bit rates than those overshoot further; so do hard-clipped masters, which
+// are rarely held back by their peak (they are loud to begin with).
+constexpr double mp3Headroom = 1.3;
+constexpr double aacHeadroom = 0.9;
+constexpr double aacMonoHeadroom = 4.6;
+constexpr double opusHeadroom = 1.0;
+
 // id, name, codec, encoder, extension, encodes, lossy, holds tags, description, qualities,
-// default kb/s per channel, default compression level.
+// default kb/s per channel, default compression level, peak headroom, mono peak headroom.
 constexpr std::array<OutputFormat, 7> table{{
-    {OutputFormat::Id::Copy, "copy", "", "", "", false, false, false, "each track as it is (the default)", {}, 0, -1},
+    {OutputFormat::Id::Copy,
+     "copy",
+     "",
+     "",
+     "",
+     false,
+     false,
+     false,
+     "each track as it is (the default)",
+     {},
+     0,
+     -1,
+     0,
+     0},
     {OutputFormat::Id::Matroska,
      "mka",
      "",
@@ -34,15 +64,17 @@ constexpr std::array<OutputFormat, 7> table{{
      "as it is, with language, title, delay",
      {},
      0,
-     -1},
+     -1,
+     0,
+     0},
     {OutputFormat::Id::MP3, "mp3", "mp3", "libmp3lame", "mp3", true, true, true, "MP3 at the converter's defaults",
-     mp3Qualities, 0, -1},
+     mp3Qualities, 0, -1, mp3Headroom, mp3Headroom},
     {OutputFormat::Id::AAC, "aac", "aac", "aac", "m4a", true, true, true, "AAC-LC, 64k per channel", aacQualities,
-     kilobitsPerChannel, -1},
+     kilobitsPerChannel, -1, aacHeadroom, aacMonoHeadroom},
     {OutputFormat::Id::Opus, "opus", "opus", "libopus", "opus", true, true, true, "Opus at 48 kHz, 64k per channel",
-     opusQualities, kilobitsPerChannel, -1},
+     opusQualities, kilobitsPerChannel, -1, opusHeadroom, opusHeadroom},
     {OutputFormat::Id::FLAC, "flac", "flac", "flac", "flac", true, false, true, "FLAC, 16 or 24 bits, level 5",
-     flacQualities, 0, 5},
+     flacQualities, 0, 5, 0, 0},
     {OutputFormat::Id::WAV,
      "wav",
      "",
@@ -54,7 +86,9 @@ constexpr std::array<OutputFormat, 7> table{{
      "PCM at the source's 16, 24 or 32 bits",
      {},
      0,
-     -1},
+     -1,
+     0,
+     0},
 }};
 
 // A whole number written in decimal digits only, or nothing.

@@ -50,6 +50,11 @@ struct OutputFormat {
     std::span<const QualityRange> qualities; // what --quality takes; empty: no quality
     int defaultKilobitsPerChannel;           // bit rate without a quality; 0: the encoder's own
     int defaultCompressionLevel;             // compression without a quality; -1: none given
+    // How far the encoder's decoded peaks may overshoot the peaks it was given, in dB,
+    // for two channels or more and for one: a normalised track leaves this much room
+    // below the true-peak ceiling. 0 for a lossless format.
+    double peakHeadroom;
+    double monoPeakHeadroom;
 
     // Every row, in the order front ends list them; copy first, the default.
     static std::span<const OutputFormat> all();
@@ -67,6 +72,9 @@ struct OutputFormat {
     // The encoder's options for a quality, or, without one, for the default of this
     // format for a track of `channels` channels (0 when not known: two are assumed).
     QStringList qualityArguments(const std::optional<OutputQuality> &quality, int channels) const;
+
+    // peakHeadroom or monoPeakHeadroom, for a track of `channels` channels.
+    double headroomFor(int channels) const { return channels == 1 ? monoPeakHeadroom : peakHeadroom; }
 };
 
 // What a run writes: a format, its quality, whether outputs are tagged, and whether
@@ -76,6 +84,9 @@ struct OutputChoice {
     std::optional<OutputQuality> quality{}; // only for a format that encodes; nothing: its default
     bool tags = false;                      // title, language, album and track number, nothing else
     bool splitChapters = false;             // one output per chapter of each track, for files with chapters
+    // Loudness normalisation: the integrated loudness every track is brought to, in
+    // LUFS (LoudnessTarget); only for a format that encodes. Nothing: as it is.
+    std::optional<double> loudness{};
 
     const OutputFormat &row() const { return OutputFormat::of(format); }
 

@@ -32,28 +32,36 @@ QString targetCodec(const OutputFormat &format, const QString &codec, const Audi
 // The layouts of one to eight channels the Opus encoder takes, by channel count.
 const char *const opusLayouts[] = {"mono", "stereo", "3.0", "quad", "5.0", "5.1", "6.1", "7.1"};
 
-QStringList renamedLayout(const QString &layout)
+QString renamedLayout(const QString &layout)
 {
-    return {QStringLiteral("-af"), QStringLiteral("channelmap=channel_layout=") + layout};
+    return QStringLiteral("channelmap=channel_layout=") + layout;
 }
 
 // Layouts an encoder refuses keep their channels under a name it takes; the samples
 // stay in their order. Opus takes only its own layout for each count (a DVD's
 // 5.1(side) becomes 5.1) and more than eight channels only as a plain list. AAC takes
 // 5.1(side) and 5.0(side) only through an extra header many players ignore.
-QStringList layoutArguments(const OutputFormat &format, const AudioDetails &details)
+QStringList layoutFilters(const OutputFormat &format, const AudioDetails &details)
 {
     const int channels = details.channels;
-    if (format.id == Id::Opus && channels > 8)
-        return {QStringLiteral("-mapping_family"), QStringLiteral("255")};
-    if (format.id == Id::Opus && channels >= 1) {
+    if (format.id == Id::Opus && channels >= 1 && channels <= 8) {
         const QString wanted = QLatin1StringView(opusLayouts[channels - 1]);
-        return details.channelLayout == wanted ? QStringList() : renamedLayout(wanted);
+        return details.channelLayout == wanted ? QStringList() : QStringList{renamedLayout(wanted)};
     }
     if (format.id == Id::AAC && isOneOf(details.channelLayout, {"5.1(side)", "5.0(side)"}))
-        return renamedLayout(details.channelLayout.chopped(int(qstrlen("(side)"))));
+        return {renamedLayout(details.channelLayout.chopped(int(qstrlen("(side)"))))};
     return {};
 }
+
+QStringList layoutOptions(const OutputFormat &format, const AudioDetails &details)
+{
+    if (format.id == Id::Opus && details.channels > 8)
+        return {QStringLiteral("-mapping_family"), QStringLiteral("255")};
+    return {};
+}
+
+// What MP3 holds: more channels are mixed down to stereo.
+constexpr int mp3Channels = 2;
 
 // Sample rate and sample width where the encoder would otherwise choose.
 QStringList sampleArguments(const OutputFormat &format, const QString &codec, const AudioDetails &details)
@@ -86,23 +94,42 @@ bool isMatroska(const QString &extension)
 } // namespace
 
 TrackConversion TrackConversion::of(const QString &codec, const AudioDetails &details, const OutputChoice &choice,
-                                    const QString &sourceExtension, SameCodec sameCodec)
+                                    const QString &sourceExtension, SameCodec sameCodec, std::optional<double> gain)
 {
     const OutputFormat &format = choice.row();
     TrackConversion conversion;
     conversion.extension = outputExtension(codec, sourceExtension, choice.format);
     const QString target = targetCodec(format, codec, details);
-    conversion.encodes = format.encodes && (target != codec || sameCodec == SameCodec::Encode);
+    conversion.encodes = format.encodes && (target != codec || sameCodec == SameCodec::Encode || choice.loudness);
     if (!conversion.encodes) {
         conversion.arguments = QStringList{QStringLiteral("-c:a"), QStringLiteral("copy")} + containerArguments(format);
         return conversion;
     }
     conversion.lossyToLossy = format.lossy && !AudioDetails::isLossless(codec, details.profile);
+    if (gain)
+        conversion.filters.append(gainFilter(*gain));
+    conversion.filters.append(layoutFilters(format, details));
+    const QStringList channels = channelArguments(choice, details);
     const QString encoder = QLatin1StringView(format.encoder);
     conversion.arguments = QStringList{QStringLiteral("-c:a"), encoder.isEmpty() ? target : encoder}
-        + layoutArguments(format, details) + sampleArguments(format, codec, details)
+        + layoutOptions(format, details);
+    if (!conversion.filters.isEmpty())
+        conversion.arguments << QStringLiteral("-af") << conversion.filters.join(QLatin1Char(','));
+    conversion.arguments += channels + sampleArguments(format, codec, details)
         + format.qualityArguments(choice.quality, details.channels) + containerArguments(format);
     return conversion;
+}
+
+QStringList TrackConversion::channelArguments(const OutputChoice &choice, const AudioDetails &details)
+{
+    if (choice.loudness && choice.format == Id::MP3 && details.channels > mp3Channels)
+        return {QStringLiteral("-ac"), QString::number(mp3Channels)};
+    return {};
+}
+
+QString TrackConversion::gainFilter(double decibels)
+{
+    return QStringLiteral("volume=%1dB").arg(decibels, 0, 'f', 2);
 }
 
 bool TrackConversion::holdsTags(const OutputFormat &format, const QString &extension)

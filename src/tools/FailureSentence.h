@@ -18,6 +18,7 @@ enum class FailureKind {
     WritingUnfinished, // it said it could not finish writing an output
     OutputNotWritten,  // subject: the output
     OutputEmpty,       // subject: the output
+    MeasuringFailed,   // number: the status of the converter that measured the loudness
     // The run's setup and its folder.
     ConverterNotFound, // subject: the converter's name; detail: the folders searched
     FolderHoldsInput,  // subject: the folder; detail: the input

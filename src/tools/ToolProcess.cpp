@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <optional>
 #include <vector>
@@ -48,11 +49,17 @@ struct Pipes {
     int out[2] = {notOpen, notOpen};
     int err[2] = {notOpen, notOpen};
     int execError[2] = {notOpen, notOpen}; // the child's errno when exec fails
+    std::vector<std::array<int, 2>> extra; // the further outputs, in the tool's order
+    std::vector<int> moved;                // room for the child to move them in, made before the fork
 
     ~Pipes()
     {
         for (int *fd : {&nullIn, &nullOut, &out[0], &out[1], &err[0], &err[1], &execError[0], &execError[1]})
             closeFd(*fd);
+        for (std::array<int, 2> &pipe : extra) {
+            closeFd(pipe[0]);
+            closeFd(pipe[1]);
+        }
     }
 };
 
@@ -86,8 +93,30 @@ int streamTarget(ToolRequest::Channel mode, int standard, int capture, int nullO
     return nullOut;
 }
 
+// In the child: the further outputs become descriptors 3, 4, ... in order. Each is
+// first copied above that range, so that none is overwritten before it has moved;
+// the copies, like everything else above the range, go at exec. Returns where the
+// exec failure is to be reported, out of the range too.
+int placeExtraOutputs(Pipes &pipes)
+{
+    const int count = int(pipes.extra.size());
+    if (count == 0)
+        return pipes.execError[1];
+    const int report = ::fcntl(pipes.execError[1], F_DUPFD_CLOEXEC, 3 + count);
+    for (int k = 0; k < count; ++k) {
+        pipes.moved[std::size_t(k)] = ::fcntl(pipes.extra[std::size_t(k)][1], F_DUPFD_CLOEXEC, 3 + count);
+        if (pipes.moved[std::size_t(k)] < 0 || report < 0)
+            ::_exit(127);
+    }
+    for (int k = 0; k < count; ++k) {
+        if (::dup2(pipes.moved[std::size_t(k)], 3 + k) < 0)
+            ::_exit(127);
+    }
+    return report;
+}
+
 // In the child, between fork and exec: only async-signal-safe calls.
-[[noreturn]] void becomeTool(const ArgumentVector &argv, const Pipes &pipes, int outTarget, int errTarget, pid_t parent)
+[[noreturn]] void becomeTool(const ArgumentVector &argv, Pipes &pipes, int outTarget, int errTarget, pid_t parent)
 {
     // Each tool leads its own process group, so that stopping it also stops anything it
     // started; and if Tonvale dies, its tools die with it instead of writing on.
@@ -107,14 +136,16 @@ int streamTarget(ToolRequest::Channel mode, int standard, int capture, int nullO
         ::dup2(outTarget, STDOUT_FILENO);
     if (errTarget != STDERR_FILENO)
         ::dup2(errTarget, STDERR_FILENO);
+    const int report = placeExtraOutputs(pipes);
     // Nothing else of Tonvale's leaks into the tool.
-    if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
-        for (int fd = 3; fd < 1024; ++fd)
+    const int firstClosed = 3 + int(pipes.extra.size());
+    if (::close_range(unsigned(firstClosed), ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
+        for (int fd = firstClosed; fd < 1024; ++fd)
             ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
     ::execve(argv.pointers[0], argv.pointers.data(), environ);
     const int error = errno;
-    [[maybe_unused]] const auto written = ::write(pipes.execError[1], &error, sizeof error);
+    [[maybe_unused]] const auto written = ::write(report, &error, sizeof error);
     ::_exit(127);
 }
 
@@ -128,6 +159,15 @@ bool openPipes(const ToolRequest &request, Pipes &pipes)
         return false;
     if (request.standardError == ToolRequest::Channel::Capture && ::pipe2(pipes.err, O_CLOEXEC) != 0)
         return false;
+    pipes.extra.assign(request.extraOutputs.size(), {notOpen, notOpen});
+    pipes.moved.assign(request.extraOutputs.size(), notOpen);
+    for (std::array<int, 2> &pipe : pipes.extra) {
+        if (::pipe2(pipe.data(), O_CLOEXEC) != 0)
+            return false;
+        // A further output usually streams samples: a larger pipe lets the tool write
+        // on while the caller works on what came before. Too small a limit only slows.
+        ::fcntl(pipe[0], F_SETPIPE_SZ, 1 << 20);
+    }
     return true;
 }
 
@@ -158,30 +198,31 @@ public:
     RunningTool(const ToolRequest &request, ToolResult &result, pid_t pid, Pipes &pipes)
         : request_(request), result_(result), pid_(pid)
     {
-        std::swap(out_, pipes.out[0]);
-        std::swap(err_, pipes.err[0]);
+        streams_.push_back({notOpen, Stream::output});
+        streams_.push_back({notOpen, Stream::error});
+        std::swap(streams_[0].fd, pipes.out[0]);
+        std::swap(streams_[1].fd, pipes.err[0]);
+        for (std::size_t k = 0; k < pipes.extra.size(); ++k) {
+            streams_.push_back({notOpen, int(k)});
+            std::swap(streams_.back().fd, pipes.extra[k][0]);
+        }
+        polled_.resize(streams_.size());
     }
     ~RunningTool()
     {
-        closeFd(out_);
-        closeFd(err_);
+        for (Stream &stream : streams_)
+            closeFd(stream.fd);
     }
 
     // Reads what the tool has written, waiting up to `wait` for something to come.
     void pump(std::chrono::milliseconds wait)
     {
-        pollfd fds[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
-        if (out_ == notOpen && err_ == notOpen) {
+        if (!anyOpen()) {
             if (wait.count() > 0)
                 ::poll(nullptr, 0, int(wait.count()));
             return;
         }
-        if (::poll(fds, 2, int(wait.count())) <= 0)
-            return;
-        if (fds[0].revents)
-            readFrom(out_, false);
-        if (fds[1].revents)
-            readFrom(err_, true);
+        readReady(int(wait.count()));
     }
 
     // Reaps the tool when it has ended; waits for it when `block` is true. Whatever
@@ -207,17 +248,13 @@ public:
     }
 
     // What is still in the pipes once the tool is gone (a tool's own children may
-    // keep them open; their later output is not the tool's).
+    // keep them open; their later output is not the tool's). A full further output
+    // holds a megabyte, sixteen reads.
     void drainLeftovers()
     {
-        for (int round = 0; round < 64 && (out_ != notOpen || err_ != notOpen); ++round) {
-            pollfd fds[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
-            if (::poll(fds, 2, 0) <= 0)
+        for (int round = 0; round < 256 && anyOpen(); ++round) {
+            if (!readReady(0))
                 break;
-            if (fds[0].revents)
-                readFrom(out_, false);
-            if (fds[1].revents)
-                readFrom(err_, true);
         }
     }
 
@@ -225,34 +262,63 @@ public:
     int status() const { return status_.value_or(0); }
 
 private:
-    void readFrom(int &fd, bool isError)
+    struct Stream {
+        static constexpr int output = -2;
+        static constexpr int error = -1;
+        int fd;
+        int which; // output, error, or the index of a further output
+    };
+
+    bool anyOpen() const
+    {
+        return std::any_of(streams_.begin(), streams_.end(), [](const Stream &s) { return s.fd != notOpen; });
+    }
+
+    // One read from each stream that has something (or has ended), waiting up to
+    // `waitMs` for one to; whether any had.
+    bool readReady(int waitMs)
+    {
+        for (std::size_t i = 0; i < streams_.size(); ++i)
+            polled_[i] = {streams_[i].fd, POLLIN, 0};
+        if (::poll(polled_.data(), nfds_t(polled_.size()), waitMs) <= 0)
+            return false;
+        for (std::size_t i = 0; i < streams_.size(); ++i) {
+            if (polled_[i].revents)
+                readFrom(streams_[i]);
+        }
+        return true;
+    }
+
+    void readFrom(Stream &stream)
     {
         char buffer[65536];
         ssize_t got = 0;
         do {
-            got = ::read(fd, buffer, sizeof buffer);
+            got = ::read(stream.fd, buffer, sizeof buffer);
         } while (got < 0 && errno == EINTR);
         if (got <= 0) {
-            closeFd(fd);
+            closeFd(stream.fd);
             return;
         }
         const QByteArray chunk(buffer, qsizetype(got));
-        if (!isError) {
+        if (stream.which >= 0) {
+            request_.extraOutputs[std::size_t(stream.which)](chunk);
+        } else if (stream.which == Stream::output) {
             result_.standardOutput += chunk;
-            return;
+        } else {
+            if (request_.onStandardError)
+                request_.onStandardError(chunk);
+            result_.standardErrorTail += chunk;
+            if (result_.standardErrorTail.size() > ToolProcess::errorTailBytes)
+                result_.standardErrorTail.remove(0, result_.standardErrorTail.size() - ToolProcess::errorTailBytes);
         }
-        if (request_.onStandardError)
-            request_.onStandardError(chunk);
-        result_.standardErrorTail += chunk;
-        if (result_.standardErrorTail.size() > ToolProcess::errorTailBytes)
-            result_.standardErrorTail.remove(0, result_.standardErrorTail.size() - ToolProcess::errorTailBytes);
     }
 
     const ToolRequest &request_;
     ToolResult &result_;
     pid_t pid_;
-    int out_ = notOpen;
-    int err_ = notOpen;
+    std::vector<Stream> streams_;
+    std::vector<pollfd> polled_;
     std::optional<int> status_;
 };
 
@@ -342,6 +408,8 @@ ToolResult ToolProcess::run(const ToolRequest &request)
     ::setpgid(pid, pid);
     for (int *end : {&pipes.out[1], &pipes.err[1], &pipes.execError[1], &pipes.nullIn, &pipes.nullOut})
         closeFd(*end);
+    for (std::array<int, 2> &pipe : pipes.extra)
+        closeFd(pipe[1]);
     RunningTool tool(request, result, pid, pipes);
     if (const auto error = execFailure(pipes.execError[0])) {
         tool.reap(true);

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <vector>
 
 namespace tonvale {
 
@@ -27,6 +28,13 @@ struct ToolRequest {
     // Called on the calling thread with each piece of standard error as it arrives
     // (only when standardError is Capture). Pieces are not split at line ends.
     std::function<void(const QByteArray &chunk)> onStandardError;
+
+    // Pipes beyond the standard streams that the tool writes to: the k-th is the tool's
+    // descriptor 3 + k (the converter writes to it as the output "pipe:3", "pipe:4"...),
+    // and each piece read from it is handed to its function on the calling thread,
+    // not split at any boundary of the data. Everything the tool wrote is handed over
+    // before run() returns.
+    std::vector<std::function<void(const QByteArray &chunk)>> extraOutputs{};
 
     // Zero means no limit. A tool still running at the limit is killed.
     std::chrono::milliseconds timeLimit{0};

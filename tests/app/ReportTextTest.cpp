@@ -58,6 +58,27 @@ void ReportTextTest::runReport_data()
                                        << QStringLiteral("1 track(s) from 1 file(s) written.") + questions << QString()
                                        << information << true;
 
+    // Tracks loudness normalisation held back, with the level each reached, and those
+    // it could not measure, named under the count.
+    ExtractionReport normalised = finished(folder,
+                                           {folder + QStringLiteral("/Peaky 1.flac"),
+                                            folder + QStringLiteral("/Peaky 2.flac"),
+                                            folder + QStringLiteral("/Quiet 1.flac")},
+                                           {});
+    normalised.loudnessNotes = {
+        {folder + QStringLiteral("/Peaky 1.flac"), {-4.2, LoudnessGain::Limit::Peak, -22.74}},
+        {folder + QStringLiteral("/Peaky 2.flac"), {1.5, LoudnessGain::Limit::Peak, -18.0}},
+        {folder + QStringLiteral("/Quiet 1.flac"), {0, LoudnessGain::Limit::Unmeasured, std::nullopt}}};
+    QTest::newRow("tracks held back by their peaks")
+        << normalised << true << true
+        << QStringLiteral("Audio File(s) extracted sucessfully:\n/media/out/Extracted Audio Files")
+        << QStringLiteral("3 track(s) from 1 file(s) written.\n\n"
+                          "2 track(s) as loud as they can be without clipping, below the loudness chosen:\n"
+                          "Peaky 1.flac: \u221222.7 LUFS\nPeaky 2.flac: \u221218.0 LUFS\n\n"
+                          "1 track(s) too quiet to measure, left as they were:\nQuiet 1.flac")
+            + questions
+        << QString() << information << true;
+
     QTest::newRow("a failed job named with the converter's last complaint")
         << finished(folder, {folder + QStringLiteral("/Trip 1.aac"), folder + QStringLiteral("/Trip 2.ac3")},
                     {{QStringLiteral("/media/in/Broken.mkv"),

@@ -1005,6 +1005,62 @@ void SaveFlowTest::splitAtChaptersIsRememberedAndSplitsTheSave()
     QCOMPARE(folderEntries(whole), (QStringList{QStringLiteral("Concert 1.aac"), QStringLiteral("ac3 1.ac3")}));
 }
 
+void SaveFlowTest::loudnessMenuIsRememberedAndNamesTheTracksItHeldBack()
+{
+    QComboBox *format = delegate_->formatMenu();
+    QComboBox *loudness = delegate_->loudnessMenu();
+    QCOMPARE(itemTexts(loudness),
+             (QStringList{QStringLiteral("As it is"), QStringLiteral("Broadcast (\u221223 LUFS)"),
+                          QStringLiteral("Podcast (\u221216 LUFS)"), QStringLiteral("Streaming (\u221214 LUFS)")}));
+    QCOMPARE(loudness->currentText(), QStringLiteral("As it is"));
+    // Copying changes no sound: the menu takes no part until a format encodes.
+    QVERIFY(delegate_->copyModeRadio()->isChecked());
+    QVERIFY(!loudness->isEnabled());
+    QVERIFY(pick(format, QStringLiteral("FLAC")));
+    QVERIFY(loudness->isEnabled());
+    QVERIFY(pick(loudness, QStringLiteral("Streaming (\u221214 LUFS)")));
+    QCOMPARE(QSettings().value(QStringLiteral("Loudness")), QVariant(QStringLiteral("streaming")));
+    QCOMPARE(FormatMenus::stored().loudness, std::optional<double>(-14));
+    QVERIFY(pick(format, QStringLiteral("Matroska audio (no re-encoding)")));
+    QVERIFY(!loudness->isEnabled());
+    QCOMPARE(FormatMenus::stored().loudness, std::nullopt);
+    QVERIFY(pick(format, QStringLiteral("FLAC")));
+    delegate_->copyModeRadio()->click();
+    QVERIFY(!loudness->isEnabled());
+    QCOMPARE(FormatMenus::stored().loudness, std::nullopt);
+    delegate_->convertModeRadio()->click();
+    QVERIFY(loudness->isEnabled());
+    {
+        AppDelegate again;
+        QCOMPARE(again.loudnessMenu()->currentText(), QStringLiteral("Streaming (\u221214 LUFS)"));
+        QVERIFY(again.loudnessMenu()->isEnabled());
+    }
+
+    // Quiet noise with a click every half second cannot reach -14 LUFS: the alert
+    // names its track with the level its peak let it reach.
+    const QString peaky = scratch_->filePath(QStringLiteral("Peaky.flac"));
+    QProcess converter;
+    converter.start(QStringLiteral(TONVALE_TEST_BUILD_RESOURCES "/creator"),
+                    {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                     QStringLiteral("-i"),
+                     QStringLiteral("aevalsrc='0.01*(random(0)*2-1)+if(lt(mod(t,0.5),0.0005),0.9,0)':d=3:s=48000"),
+                     QStringLiteral("-c:a"), QStringLiteral("flac"), peaky});
+    QVERIFY(converter.waitForFinished() && converter.exitCode() == 0);
+    QCOMPARE(intake({peaky}), QStringList());
+    const QString folder = chooseFolder(QStringLiteral("Normalised"));
+    const auto report = waitForRun();
+    QVERIFY(report);
+    QVERIFY(report->succeeded());
+    QCOMPARE(report->loudnessNotes.size(), 1);
+    const ExtractionReport::LoudnessNote &note = report->loudnessNotes.at(0);
+    QCOMPARE(note.outputPath, folder + QStringLiteral("/Peaky 1.flac"));
+    QCOMPARE(note.gain.limit, LoudnessGain::Limit::Peak);
+    QVERIFY(note.gain.reached && *note.gain.reached < -14);
+    QVERIFY(
+        delegate_->currentAlert()->informativeText().contains(ReportText::loudnessText(report->loudnessNotes, folder)));
+    QVERIFY(delegate_->currentAlert()->informativeText().contains(QStringLiteral("Peaky 1.flac: \u2212")));
+}
+
 void SaveFlowTest::cancelStopsEveryRunningConverter()
 {
     Preferences{2, false}.write();

@@ -47,6 +47,7 @@ private Q_SLOTS:
     void preferencesAreStoredAndReadWhenSaveStarts();
     void formatMenusAreStoredAndReadWhenSaveStarts();
     void splitAtChaptersIsRememberedAndSplitsTheSave();
+    void loudnessMenuIsRememberedAndNamesTheTracksItHeldBack();
     void cancelStopsEveryRunningConverter();
     void reportUnderParallelJobsKeepsJobOrder();
     void closingTheApplicationStopsEveryRunningConverter();

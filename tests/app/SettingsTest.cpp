@@ -21,6 +21,7 @@ QVariant readByKey(const QString &key)
         {Settings::convertFormat.key, [] { return QVariant(Settings::convertFormat.read()); }},
         {Settings::qualityOf(QStringLiteral("opus")).key,
          [] { return QVariant(Settings::qualityOf(QStringLiteral("opus")).read()); }},
+        {Settings::loudness.key, [] { return QVariant(Settings::loudness.read()); }},
         {Settings::tagFiles.key, [] { return QVariant(Settings::tagFiles.read()); }},
         {Settings::splitChapters.key, [] { return QVariant(Settings::splitChapters.read()); }},
         {Settings::nameFilesWithLanguage.key, [] { return QVariant(Settings::nameFilesWithLanguage.read()); }},
@@ -67,6 +68,11 @@ void SettingsTest::readsTheStoredValueOrTheDefault_data()
         << QStringLiteral("Quality/opus") << never << QVariant(QString());
     QTest::newRow("quality") << QStringLiteral("Quality/opus") << QVariant(QStringLiteral("96k"))
                              << QVariant(QStringLiteral("96k"));
+    QTest::newRow("loudness never written: as it is") << QStringLiteral("Loudness") << never << QVariant(QString());
+    QTest::newRow("loudness podcast") << QStringLiteral("Loudness") << QVariant(QStringLiteral("podcast"))
+                                      << QVariant(QStringLiteral("podcast"));
+    QTest::newRow("loudness unknown: as it is")
+        << QStringLiteral("Loudness") << QVariant(QStringLiteral("-16")) << QVariant(QString());
     QTest::newRow("tags never written") << QStringLiteral("TagFiles") << never << QVariant(false);
     QTest::newRow("tags") << QStringLiteral("TagFiles") << QVariant(true) << QVariant(true);
     QTest::newRow("split never written") << QStringLiteral("SplitChapters") << never << QVariant(false);

@@ -221,6 +221,35 @@ TEST(Chapters, LosslessPiecesJoinIntoTheTrackSampleForSample)
     }
 }
 
+TEST(Chapters, PiecesOfANormalisedTrackShareTheGainOfTheWholeTrack)
+{
+    // Measured as a whole and given one gain, the pieces join into exactly the track
+    // normalised without a split: no piece is measured or brought up on its own.
+    QTemporaryDir dir;
+    const auto extract = [&](const QString &out, const QStringList &more) {
+        return cli(QStringLiteral("extract"),
+                   QStringList{QStringLiteral("--format"), QStringLiteral("flac"), QStringLiteral("--loudness"),
+                               QStringLiteral("-16"), QStringLiteral("--track"), QStringLiteral("1,2"),
+                               QStringLiteral("-o"), out}
+                       + more + QStringList{concert()});
+    };
+    const CliRun whole = extract(dir.filePath(QStringLiteral("whole")), {});
+    ASSERT_EQ(whole.exitCode, 0) << whole.err.toStdString();
+    const QString out = dir.filePath(QStringLiteral("split"));
+    const CliRun split = extract(out, {QStringLiteral("--split-chapters")});
+    ASSERT_EQ(split.exitCode, 0) << split.err.toStdString();
+    ASSERT_EQ(split.out, concertNames(out, 1, "flac") + concertNames(out, 2, "flac"));
+    for (int track = 1; track <= 2; ++track) {
+        SCOPED_TRACE(track);
+        QByteArray joined;
+        for (int piece = 0; piece < 4; ++piece)
+            joined += samplesOf(split.out.at((track - 1) * 4 + piece));
+        const QByteArray normalised = samplesOf(whole.out.at(track - 1));
+        EXPECT_NE(normalised, samplesOf(concert(), QStringLiteral("0:a:%1").arg(track - 1))) << "no gain was applied";
+        EXPECT_TRUE(joined == normalised) << "the pieces do not share the whole track's gain";
+    }
+}
+
 TEST(Chapters, CopiedPiecesAreCutWithinOneFrameOfTheirChapters)
 {
     QTemporaryDir dir;

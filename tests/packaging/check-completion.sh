@@ -44,7 +44,7 @@ expect tonvale-cli extract --mp3 --rep = --replace
 expect tonvale-cli extract --mp3 --re = --recursive --replace
 expect tonvale-cli extract -r --k = --keep-tree
 expect tonvale-cli probe --k =
-expect tonvale-cli extract - = -o --output --format --quality --tags --split-chapters --mp3 --replace --dry-run -j --jobs \
+expect tonvale-cli extract - = -o --output --format --quality --tags --split-chapters --loudness --mp3 --replace --dry-run -j --jobs \
   --single-pass --track --language --name-language -r --recursive --keep-tree --time-limit --progress --help --
 expect tonvale-cli probe --time-limit 5 - = -r --recursive --workers --time-limit --help --
 
@@ -59,6 +59,9 @@ expect tonvale-cli extract --quality '' =
 expect tonvale-cli extract --format '' = copy mka mp3 aac opus flac wav
 expect tonvale-cli extract --format o = opus
 expect tonvale-cli extract --progress '' = json
+expect tonvale-cli extract --format flac --loudness '' = ebu podcast streaming
+expect tonvale-cli extract --loudness p = podcast
+expect tonvale-cli extract --loudness -16 -o music cl = 'clip one.mkv'
 expect tonvale-cli extract --progress json -o music cl = 'clip one.mkv'
 expect tonvale-cli extract --format flac --quality 8 --t = --tags --time-limit --track
 expect tonvale-cli extract --language jpn --name-language -o '' = music 'out dir'

@@ -27,6 +27,7 @@ TEST(FailureSentence, EveryKindSaysItsEnglishSentence)
         {Kind::WritingUnfinished, a, "The converter could not finish writing its output."},
         {Kind::OutputNotWritten, a, "The converter did not write \"/out/a\"."},
         {Kind::OutputEmpty, a, "The converter left \"/out/a\" empty."},
+        {Kind::MeasuringFailed, a, "The loudness could not be measured: the converter exited with status 2500."},
         {Kind::ConverterNotFound, a, "The converter \"/out/a\" was not found in b."},
         {Kind::FolderHoldsInput, a, "The output folder \"/out/a\" holds the input \"b\"; choose another folder."},
         {Kind::NoFolderGiven, a, "No output folder was given."},

@@ -156,6 +156,29 @@ TEST_F(FakeTools, OutputLargerThanAPipeIsReadWhole)
     EXPECT_EQ(errorBytes, 1048576);
 }
 
+TEST_F(FakeTools, FurtherOutputsArriveWholeOnTheirOwnDescriptors)
+{
+    // Two further outputs, written in turns, each more than its pipe holds: neither
+    // may stall the tool, each byte arrives on its own output, and the tool sees them
+    // as descriptors 3 and 4 and nothing more.
+    ToolRequest request;
+    request.program = script(QStringLiteral("outputs"),
+                             "for i in 1 2 3; do head -c 1500000 /dev/zero | tr '\\0' a >&3;"
+                             " head -c 1500000 /dev/zero | tr '\\0' b >&4; done; ls /proc/self/fd");
+    QByteArray first;
+    QByteArray second;
+    request.extraOutputs = {[&](const QByteArray &chunk) { first += chunk; },
+                            [&](const QByteArray &chunk) { second += chunk; }};
+    request.timeLimit = 60s;
+    const ToolResult result = ToolProcess::run(request);
+    ASSERT_TRUE(result.succeeded()) << ToolProcess::outcomeName(result.outcome).toStdString();
+    EXPECT_EQ(first.size(), 4500000);
+    EXPECT_EQ(first.count('a'), 4500000);
+    EXPECT_EQ(second.size(), 4500000);
+    EXPECT_EQ(second.count('b'), 4500000);
+    EXPECT_EQ(result.standardOutput.split('\n'), QList<QByteArray>({"0", "1", "2", "3", "4", "5", ""}));
+}
+
 TEST_F(FakeTools, StandardErrorArrivesInChunksWhileTheToolRuns)
 {
     // The tool writes its next piece only once the caller has seen the one before,
