@@ -29,8 +29,8 @@ checking=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONVALE_BUILD_BENCHMARKS=OFF)
 
 # The tests that run several threads in one process or start the command line, which
 # runs the intake pipeline and the runner on threads of their own.
-tsan_tests='ProbeBatch|ExtractionRunnerParallelTest|ExtractionRunnerStreamingTest|ExtractionRunnerEvents|ExtractCommand|ExtractFolders|ExtractProgress|ProbeCommand'
-tsan_targets=(probe_tests extract_tests cli_tests cli_extract_tests)
+tsan_tests='ProbeBatch|ExtractionRunnerParallelTest|ExtractionRunnerStreamingTest|ExtractionRunnerEvents|ExtractionRunnerLoudness|RunIntoAnExistingFolder|ExtractCommand|ExtractFolders|ExtractProgress|ProbeCommand|Chapters\.|ExtractLoudness'
+tsan_targets=(probe_tests extract_tests cli_tests cli_extract_tests cli_formats_tests)
 
 case $mode in
   normal)
