@@ -10,6 +10,8 @@
 #     probe, starting the converter) weigh less against a longer film.
 # Usage: [COPY_MINUTES=2] bench/batch-speed.sh BUILD_DIR [ROUNDS]
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=timing.sh
+source "$(dirname "${BASH_SOURCE[0]}")/timing.sh"
 
 build=$(cd "${1:?usage: batch-speed.sh BUILD_DIR [ROUNDS]}" && pwd)
 rounds=${2:-3}
@@ -18,9 +20,7 @@ converter=$build/bin/resources/creator
 copy_minutes=${COPY_MINUTES:-2}
 media=$build/bench-batch-media-$copy_minutes
 cores=$(nproc)
-for tool in "$cli" "$converter" jq xargs; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool (build tonvale_cli first)" >&2; exit 2; }
-done
+require_tools "$cli" "$converter" jq xargs
 
 if [[ ! -f $media/.complete ]]; then
   echo "generating bench media in $media ..." >&2
@@ -51,12 +51,6 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 out=$work/out
 
-now() { echo "${EPOCHREALTIME/./}"; } # microseconds
-load() { cut -d' ' -f1-3 /proc/loadavg; }
-# Each side writes its files; without a sync the disk would still be writing one
-# side's output back while the other side is timed.
-settle() { rm -rf "$out"; sync; }
-
 # The argument lists tonvale-cli would run, one NUL-separated file per job.
 write_jobs() {
   local prefix=$1; shift
@@ -71,16 +65,6 @@ run_pool() {
   mkdir "$out"
   printf '%s\n' "$work"/pool-* | xargs -P "$cores" -n 1 \
     bash -c 'mapfile -d "" a <"$1"; "$0" "${a[@]}" </dev/null >/dev/null 2>&1' "$converter"
-}
-
-# time_side NAME COMMAND...: runs after a settle and adds its time to NAME's total.
-declare -A total
-time_side() {
-  local name=$1; shift
-  settle
-  local t0; t0=$(now)
-  "$@"
-  total[$name]=$(( ${total[$name]:-0} + $(now) - t0 ))
 }
 
 mp3_files=("$media"/mp3/*.mkv)

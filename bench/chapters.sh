@@ -8,13 +8,15 @@
 # the pieces come from one reading, each sample decoded and encoded once.
 # Usage: bench/chapters.sh BUILD_DIR [ROUNDS [FORMAT...]]   (FORMAT: copy flac; default both)
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=timing.sh
+source "$(dirname "${BASH_SOURCE[0]}")/timing.sh"
 
 build=$(cd "${1:?usage: chapters.sh BUILD_DIR [ROUNDS [FORMAT...]]}" && pwd)
 rounds=${2:-5}
 cli=$build/bin/tonvale-cli
 media=$build/bench-chapters-media
 film=$media/Film.mkv
-command -v "$cli" >/dev/null || { echo "missing: $cli (build tonvale_cli first)" >&2; exit 2; }
+require_tools "$cli"
 
 if [[ ! -f $media/.complete ]]; then
   echo "generating bench media in $media ..." >&2
@@ -41,12 +43,6 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 out=$work/out
 
-now() { echo "${EPOCHREALTIME/./}"; } # microseconds
-load() { cut -d' ' -f1-3 /proc/loadavg; }
-# Each side writes its files; without a sync the disk would still be writing one
-# side's output back while the other side is timed.
-settle() { rm -rf "$out"; sync; }
-
 declare -A target=([copy]=1.30 [flac]=1.15)
 formats=("${@:3}")
 ((${#formats[@]})) || formats=(copy flac)
@@ -55,16 +51,6 @@ for format in "${formats[@]}"; do
 done
 
 run() { "$cli" extract --format "$1" --jobs 1 "${@:2}" -o "$out" "$film" >/dev/null 2>&1; }
-
-# time_side KEY COMMAND...: runs after a settle and adds its time to KEY's total.
-declare -A total
-time_side() {
-  local key=$1; shift
-  settle
-  local t0; t0=$(now)
-  "$@"
-  total[$key]=$(( ${total[$key]:-0} + $(now) - t0 ))
-}
 
 # The split writes one file per chapter and track.
 run copy --split-chapters

@@ -6,14 +6,14 @@
 # actually left (target: at most 25%). Each round is printed, then the median.
 # Usage: bench/eta-error.sh BUILD_DIR [ROUNDS]
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=timing.sh
+source "$(dirname "${BASH_SOURCE[0]}")/timing.sh"
 
 build=$(cd "${1:?usage: eta-error.sh BUILD_DIR [ROUNDS]}" && pwd)
 rounds=${2:-3}
 cli=$build/bin/tonvale-cli
 media=$build/bench-eta-media
-for tool in "$cli" ffmpeg awk; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool (build tonvale_cli first)" >&2; exit 2; }
-done
+require_tools "$cli" ffmpeg awk
 
 if [[ ! -f $media/.complete ]]; then
   echo "generating bench media in $media ..." >&2
@@ -30,8 +30,6 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-
-now() { echo "${EPOCHREALTIME/./}"; } # microseconds
 
 # One run: each stderr line that is JSON, with the moment it was read.
 run_once() {
@@ -65,8 +63,8 @@ for ((round = 1; round <= rounds; round++)); do
   run_once
   read -r e20 eta20 left20 <<<"$(error_at 20)"
   read -r e50 eta50 left50 <<<"$(error_at 50)"
-  total=$(( ($(grep '"event":"end"' "$work/events" | cut -d' ' -f1) - $(head -n 1 "$work/events" | cut -d' ' -f1)) / 1000 ))
-  echo "round $round: run ${total} ms; at 20%: said ${eta20} s, took ${left20} s, error ${e20}%;" \
+  run_ms=$(( ($(grep '"event":"end"' "$work/events" | cut -d' ' -f1) - $(head -n 1 "$work/events" | cut -d' ' -f1)) / 1000 ))
+  echo "round $round: run ${run_ms} ms; at 20%: said ${eta20} s, took ${left20} s, error ${e20}%;" \
     "at 50%: said ${eta50} s, took ${left50} s, error ${e50}%"
   at20+=("$e20") at50+=("$e50")
 done

@@ -8,6 +8,8 @@
 # converters side by side.
 # Usage: bench/extract-vs-loop.sh BUILD_DIR [ROUNDS] [copy|mp3|both]
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=timing.sh
+source "$(dirname "${BASH_SOURCE[0]}")/timing.sh"
 
 build=$(cd "${1:?usage: extract-vs-loop.sh BUILD_DIR [ROUNDS] [copy|mp3|both]}" && pwd)
 rounds=${2:-3}
@@ -15,9 +17,7 @@ modes=${3:-both}
 cli=$build/bin/tonvale-cli
 converter=$build/bin/resources/creator
 media=$build/bench-extract-media
-for tool in "$cli" "$converter" jq; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool (build tonvale_cli first)" >&2; exit 2; }
-done
+require_tools "$cli" "$converter" jq
 
 # Media like a user's: feature-length-ish videos (10 minutes at about 2.3 Mbit/s)
 # with a stereo and a 5.1 track, and audio-only files. The video is encoded once for
@@ -47,8 +47,6 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 out=$work/out
 
-now() { echo "${EPOCHREALTIME/./}"; } # microseconds
-
 run_cli() { "$cli" extract --jobs 1 "$@" -o "$out" "${files[@]}" >/dev/null 2>&1; }
 
 run_loop() {
@@ -60,12 +58,6 @@ run_loop() {
     "$converter" "${arguments[@]}" </dev/null >/dev/null 2>&1
   done <"$work/jobs"
 }
-
-load() { cut -d' ' -f1-3 /proc/loadavg; }
-
-# Each side writes over a hundred megabytes; without a sync the disk would still be
-# writing one side's output back while the other side is timed.
-settle() { rm -rf "$out"; sync; }
 
 measure() {
   local mode=$1; shift

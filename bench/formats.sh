@@ -7,6 +7,8 @@
 # must cost little beside the encoders.
 # Usage: bench/formats.sh BUILD_DIR [ROUNDS [FORMAT...]]   (FORMAT: flac opus aac mp3; default all)
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=timing.sh
+source "$(dirname "${BASH_SOURCE[0]}")/timing.sh"
 
 build=$(cd "${1:?usage: formats.sh BUILD_DIR [ROUNDS [FORMAT...]]}" && pwd)
 rounds=${2:-3}
@@ -14,9 +16,7 @@ cli=$build/bin/tonvale-cli
 converter=$build/bin/resources/creator
 media=$build/bench-formats-media
 cores=$(nproc)
-for tool in "$cli" "$converter" jq xargs; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool (build tonvale_cli first)" >&2; exit 2; }
-done
+require_tools "$cli" "$converter" jq xargs
 
 if [[ ! -f $media/.complete ]]; then
   echo "generating bench media in $media ..." >&2
@@ -35,12 +35,6 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 out=$work/out
 files=("$media"/*.mkv)
-
-now() { echo "${EPOCHREALTIME/./}"; } # microseconds
-load() { cut -d' ' -f1-3 /proc/loadavg; }
-# Each side writes its files; without a sync the disk would still be writing one
-# side's output back while the other side is timed.
-settle() { rm -rf "$out"; sync; }
 
 # The options of each format measured.
 declare -A options=(
@@ -74,16 +68,6 @@ run_pool() {
 
 # shellcheck disable=SC2086
 run_cli() { "$cli" extract ${options[$1]} -o "$out" "${files[@]}" >/dev/null 2>&1; }
-
-# time_side KEY COMMAND...: runs after a settle and adds its time to KEY's total.
-declare -A total
-time_side() {
-  local key=$1; shift
-  settle
-  local t0; t0=$(now)
-  "$@"
-  total[$key]=$(( ${total[$key]:-0} + $(now) - t0 ))
-}
 
 for name in "${names[@]}"; do write_jobs "$name"; done
 echo "$cores cores; $(ls "$work/jobs-${names[0]}" | wc -l) jobs per format; load average before $(load)"

@@ -10,15 +10,15 @@
 # music-like bed, and music-like noise in the stereo track.
 # Usage: [MEDIA=tones|film] bench/loudness.sh BUILD_DIR [ROUNDS]
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=timing.sh
+source "$(dirname "${BASH_SOURCE[0]}")/timing.sh"
 
 build=$(cd "${1:?usage: loudness.sh BUILD_DIR [ROUNDS]}" && pwd)
 rounds=${2:-3}
 kind=${MEDIA:-tones}
 cli=$build/bin/tonvale-cli
 media=$build/bench-loudness-media-$kind
-for tool in "$cli" ffmpeg; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool (build tonvale_cli first)" >&2; exit 2; }
-done
+require_tools "$cli" ffmpeg
 [[ $kind == tones || $kind == film ]] || { echo "MEDIA is tones or film, not $kind" >&2; exit 2; }
 
 # One file of each kind: two 3-minute sources mapped to a 5.1(side) AC-3 track and a
@@ -58,24 +58,8 @@ trap 'rm -rf "$work"' EXIT
 out=$work/out
 files=("$media"/*.mkv)
 
-now() { echo "${EPOCHREALTIME/./}"; } # microseconds
-load() { cut -d' ' -f1-3 /proc/loadavg; }
-# Each side writes its files; without a sync the disk would still be writing one
-# side's output back while the other side is timed.
-settle() { rm -rf "$out"; sync; }
-
 plain() { "$cli" extract --format flac -o "$out" "${files[@]}" >/dev/null 2>&1; }
 normalised() { "$cli" extract --format flac --loudness -16 -o "$out" "${files[@]}" >/dev/null 2>&1; }
-
-# time_side KEY COMMAND...: runs after a settle and adds its time to KEY's total.
-declare -A total
-time_side() {
-  local key=$1; shift
-  settle
-  local t0; t0=$(now)
-  "$@"
-  total[$key]=$(( ${total[$key]:-0} + $(now) - t0 ))
-}
 
 echo "$(nproc) cores; ${#files[@]} files, $kind; load average before $(load)"
 for ((r = 1; r <= rounds; r++)); do
