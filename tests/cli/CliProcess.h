@@ -1,4 +1,5 @@
-// Waiting for a tonvale-cli run started by a test, shared by the CLI test programs.
+// Running tonvale-cli from a test and waiting for it, shared by the CLI test programs
+// (each defines TONVALE_TEST_CLI, the program's path).
 #pragma once
 
 #include <QByteArray>
@@ -48,6 +49,17 @@ inline CliRun finishCli(QProcess &process)
     const CliOutput output = waitForCli(process);
     return {output.exitCode, QString::fromUtf8(output.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
             QString::fromUtf8(output.err)};
+}
+
+// Runs `tonvale-cli VERB ARGUMENTS...` in the test's environment and waits for it.
+inline CliRun runTonvaleCli(const QString &verb, const QStringList &arguments)
+{
+    QProcess process;
+    process.setProgram(QStringLiteral(TONVALE_TEST_CLI));
+    process.setArguments(QStringList{verb} + arguments);
+    process.start();
+    EXPECT_TRUE(process.waitForStarted());
+    return finishCli(process);
 }
 
 // Polls until `busy` turns false (a file a fake tool writes, a count reached), for at

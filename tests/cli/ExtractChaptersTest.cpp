@@ -19,16 +19,6 @@ using namespace tonvale::test;
 
 namespace {
 
-CliRun cli(const QString &verb, const QStringList &arguments)
-{
-    QProcess process;
-    process.setProgram(QStringLiteral(TONVALE_TEST_CLI));
-    process.setArguments(QStringList{verb} + arguments);
-    process.start();
-    EXPECT_TRUE(process.waitForStarted());
-    return finishCli(process);
-}
-
 QString concert()
 {
     return fixture(QStringLiteral("chapters/Concert.mkv"));
@@ -111,7 +101,7 @@ void expectStandsAlone(const QString &piece)
 
 TEST(Chapters, ProbeListsThemAsTheContainerGivesThem)
 {
-    const CliRun run = cli(QStringLiteral("probe"), {concert(), tape(), fixture(QStringLiteral("ac3.mkv"))});
+    const CliRun run = runTonvaleCli(QStringLiteral("probe"), {concert(), tape(), fixture(QStringLiteral("ac3.mkv"))});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     ASSERT_EQ(run.out.size(), 3);
     const auto chapters = [&run](int line) {
@@ -161,7 +151,7 @@ TEST(Chapters, PiecesAreNamedAfterTheirChaptersUnderTheUsualRules)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const CliRun run = cli(
+        const CliRun run = runTonvaleCli(
             QStringLiteral("extract"),
             QStringList{QStringLiteral("--split-chapters"), QStringLiteral("--replace"), QStringLiteral("-o"), out}
                 + c.arguments);
@@ -173,10 +163,11 @@ TEST(Chapters, PiecesAreNamedAfterTheirChaptersUnderTheUsualRules)
 
     // A file without chapters gives exactly the run it gives without the option.
     const auto dryRun = [&](const QStringList &more) {
-        return cli(QStringLiteral("extract"),
-                   QStringList{QStringLiteral("--dry-run"), QStringLiteral("--format"), QStringLiteral("flac"),
-                               QStringLiteral("--tags"), QStringLiteral("-o"), dir.filePath(QStringLiteral("dry")), ac3}
-                       + more);
+        return runTonvaleCli(QStringLiteral("extract"),
+                             QStringList{QStringLiteral("--dry-run"), QStringLiteral("--format"),
+                                         QStringLiteral("flac"), QStringLiteral("--tags"), QStringLiteral("-o"),
+                                         dir.filePath(QStringLiteral("dry")), ac3}
+                                 + more);
     };
     const CliRun split = dryRun({QStringLiteral("--split-chapters")});
     EXPECT_EQ(split.exitCode, 0);
@@ -192,10 +183,10 @@ TEST(Chapters, LosslessPiecesJoinIntoTheTrackSampleForSample)
         SCOPED_TRACE(format);
         QTemporaryDir dir;
         const QString out = dir.filePath(QStringLiteral("out"));
-        const CliRun run = cli(QStringLiteral("extract"),
-                               {QStringLiteral("--split-chapters"), QStringLiteral("--format"),
-                                QString::fromUtf8(format), QStringLiteral("--track"), QStringLiteral("1,2"),
-                                QStringLiteral("-o"), out, concert()});
+        const CliRun run = runTonvaleCli(QStringLiteral("extract"),
+                                         {QStringLiteral("--split-chapters"), QStringLiteral("--format"),
+                                          QString::fromUtf8(format), QStringLiteral("--track"), QStringLiteral("1,2"),
+                                          QStringLiteral("-o"), out, concert()});
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         ASSERT_EQ(run.out, concertNames(out, 1, format) + concertNames(out, 2, format));
         for (int track = 1; track <= 2; ++track) {
@@ -227,11 +218,11 @@ TEST(Chapters, PiecesOfANormalisedTrackShareTheGainOfTheWholeTrack)
     // normalised without a split: no piece is measured or brought up on its own.
     QTemporaryDir dir;
     const auto extract = [&](const QString &out, const QStringList &more) {
-        return cli(QStringLiteral("extract"),
-                   QStringList{QStringLiteral("--format"), QStringLiteral("flac"), QStringLiteral("--loudness"),
-                               QStringLiteral("-16"), QStringLiteral("--track"), QStringLiteral("1,2"),
-                               QStringLiteral("-o"), out}
-                       + more + QStringList{concert()});
+        return runTonvaleCli(QStringLiteral("extract"),
+                             QStringList{QStringLiteral("--format"), QStringLiteral("flac"),
+                                         QStringLiteral("--loudness"), QStringLiteral("-16"), QStringLiteral("--track"),
+                                         QStringLiteral("1,2"), QStringLiteral("-o"), out}
+                                 + more + QStringList{concert()});
     };
     const CliRun whole = extract(dir.filePath(QStringLiteral("whole")), {});
     ASSERT_EQ(whole.exitCode, 0) << whole.err.toStdString();
@@ -254,9 +245,9 @@ TEST(Chapters, CopiedPiecesAreCutWithinOneFrameOfTheirChapters)
 {
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("out"));
-    const CliRun run = cli(QStringLiteral("extract"),
-                           {QStringLiteral("--split-chapters"), QStringLiteral("--track"), QStringLiteral("2,3,4"),
-                            QStringLiteral("-o"), out, concert()});
+    const CliRun run = runTonvaleCli(QStringLiteral("extract"),
+                                     {QStringLiteral("--split-chapters"), QStringLiteral("--track"),
+                                      QStringLiteral("2,3,4"), QStringLiteral("-o"), out, concert()});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     // FLAC in Matroska, whose copied header would claim the whole track, is encoded
     // again: it joins sample for sample.
@@ -297,10 +288,10 @@ TEST(Chapters, TaggedPiecesCarryTheirChapter)
 {
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("out"));
-    const CliRun run = cli(QStringLiteral("extract"),
-                           {QStringLiteral("--split-chapters"), QStringLiteral("--tags"), QStringLiteral("--format"),
-                            QStringLiteral("flac"), QStringLiteral("--track"), QStringLiteral("1"),
-                            QStringLiteral("-o"), out, concert(), tape()});
+    const CliRun run = runTonvaleCli(QStringLiteral("extract"),
+                                     {QStringLiteral("--split-chapters"), QStringLiteral("--tags"),
+                                      QStringLiteral("--format"), QStringLiteral("flac"), QStringLiteral("--track"),
+                                      QStringLiteral("1"), QStringLiteral("-o"), out, concert(), tape()});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     ASSERT_EQ(run.out.size(), 4 + 3);
     struct Expected {
@@ -338,8 +329,8 @@ TEST(Chapters, ChaptersOutOfOrderAreSaidAndCutInTimeOrder)
     const QString out = dir.filePath(QStringLiteral("out"));
     const QString overlap = fixture(QStringLiteral("chapters/Overlap.mkv"));
     const QString unordered = fixture(QStringLiteral("chapters/Unordered.ogg"));
-    const CliRun run = cli(QStringLiteral("extract"),
-                           {QStringLiteral("--split-chapters"), QStringLiteral("-o"), out, overlap, unordered});
+    const CliRun run = runTonvaleCli(
+        QStringLiteral("extract"), {QStringLiteral("--split-chapters"), QStringLiteral("-o"), out, overlap, unordered});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(overlap + QStringLiteral(": chapter 1 overlaps chapter 2; it is cut where 2 starts")))
         << run.err.toStdString();

@@ -20,16 +20,6 @@ using namespace tonvale::test;
 
 namespace {
 
-CliRun extract(const QStringList &arguments)
-{
-    QProcess process;
-    process.setProgram(QStringLiteral(TONVALE_TEST_CLI));
-    process.setArguments(QStringList{QStringLiteral("extract")} + arguments);
-    process.start();
-    EXPECT_TRUE(process.waitForStarted());
-    return finishCli(process);
-}
-
 // What the sniffer says of a file's first audio stream, with the file's and the
 // stream's tags together under lower-case keys.
 struct Probed {
@@ -188,8 +178,9 @@ TEST_P(FormatMatrix, EverySourceTrackInTheFormat)
     const Format &format = GetParam();
     const QString source = fixture(QStringLiteral("formats/Film.mkv"));
     const QString out = dir_.filePath(QStringLiteral("out"));
-    const CliRun run = extract({QStringLiteral("--format"), QString::fromUtf8(format.name), QStringLiteral("--tags"),
-                                QStringLiteral("-o"), out, source});
+    const CliRun run = runTonvaleCli(QStringLiteral("extract"),
+                                     {QStringLiteral("--format"), QString::fromUtf8(format.name),
+                                      QStringLiteral("--tags"), QStringLiteral("-o"), out, source});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     ASSERT_EQ(run.out.size(), filmTracks) << run.err.toStdString();
     const QString said
@@ -244,9 +235,10 @@ TEST(FormatLayouts, EveryLayoutKeepsItsChannels)
                 files.append(fixture(QStringLiteral("layouts/%1.wav").arg(QString::fromUtf8(layout.name))));
         }
         QTemporaryDir dir;
-        const CliRun run = extract(QStringList{QStringLiteral("--format"), QString::fromUtf8(format),
-                                               QStringLiteral("-o"), dir.filePath(QStringLiteral("out"))}
-                                   + files);
+        const CliRun run = runTonvaleCli(QStringLiteral("extract"),
+                                         QStringList{QStringLiteral("--format"), QString::fromUtf8(format),
+                                                     QStringLiteral("-o"), dir.filePath(QStringLiteral("out"))}
+                                             + files);
         ASSERT_EQ(run.exitCode, 0) << format << ": " << run.err.toStdString();
         ASSERT_EQ(run.out.size(), files.size()) << format;
         for (qsizetype k = 0; k < files.size(); ++k)
@@ -261,9 +253,10 @@ TEST(FormatOptions, MP3SwitchQualitiesAndUsageErrors)
                             fixture(QStringLiteral("formats/Film.mkv"))};
     QTemporaryDir dir;
     auto dryRun = [&](const QStringList &options) {
-        return extract(
+        return runTonvaleCli(
+            QStringLiteral("extract"),
             QStringList{QStringLiteral("--dry-run"), QStringLiteral("-o"), dir.filePath(QStringLiteral("out"))} + track
-            + options);
+                + options);
     };
     // --mp3 is --format mp3, and --format mp3 without a quality is the specified mode.
     const CliRun mp3 = dryRun({QStringLiteral("--mp3")});

@@ -21,16 +21,6 @@ using namespace tonvale::test;
 
 namespace {
 
-CliRun extract(const QStringList &arguments)
-{
-    QProcess process;
-    process.setProgram(QStringLiteral(TONVALE_TEST_CLI));
-    process.setArguments(QStringList{QStringLiteral("extract")} + arguments);
-    process.start();
-    EXPECT_TRUE(process.waitForStarted());
-    return finishCli(process);
-}
-
 // What the converter's own meter reads of a file.
 struct Loudness {
     double integrated = 0; // LUFS
@@ -172,10 +162,11 @@ TEST_F(ExtractLoudnessTest, EveryTrackReachesTheTargetBelowTheCeiling)
                         {"mp3", "mp3", "-16", -16}};
     for (const Run &run : runs) {
         const QString folder = out(QStringLiteral("%1 %2").arg(QLatin1StringView(run.format)).arg(run.lufs));
-        const CliRun result = extract(QStringList{QStringLiteral("--format"), QString::fromLatin1(run.format),
-                                                  QStringLiteral("--loudness"), QString::fromLatin1(run.target),
-                                                  QStringLiteral("-o"), folder}
-                                      + inputs);
+        const CliRun result = runTonvaleCli(QStringLiteral("extract"),
+                                            QStringList{QStringLiteral("--format"), QString::fromLatin1(run.format),
+                                                        QStringLiteral("--loudness"), QString::fromLatin1(run.target),
+                                                        QStringLiteral("-o"), folder}
+                                                + inputs);
         ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
         EXPECT_FALSE(result.err.contains(QStringLiteral("without clipping"))) << result.err.toStdString();
         for (const Fixture &track : tracks) {
@@ -193,9 +184,10 @@ TEST_F(ExtractLoudnessTest, EveryTrackReachesTheTargetBelowTheCeiling)
 TEST_F(ExtractLoudnessTest, APeakyTrackStopsWhereItsPeakAllows)
 {
     const QString folder = out(QStringLiteral("streaming"));
-    const CliRun result = extract({QStringLiteral("--format"), QStringLiteral("flac"), QStringLiteral("--loudness"),
-                                   QStringLiteral("streaming"), QStringLiteral("-o"), folder, fileOf(media(), peaky),
-                                   fileOf(media(), silent)});
+    const CliRun result = runTonvaleCli(
+        QStringLiteral("extract"),
+        {QStringLiteral("--format"), QStringLiteral("flac"), QStringLiteral("--loudness"), QStringLiteral("streaming"),
+         QStringLiteral("-o"), folder, fileOf(media(), peaky), fileOf(media(), silent)});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     // "peaky 1.flac: −27.3 LUFS, as loud as it can be without clipping", with the minus sign.
     static const QRegularExpression held(
@@ -222,11 +214,13 @@ TEST_F(ExtractLoudnessTest, APeakyTrackStopsWhereItsPeakAllows)
 TEST_F(ExtractLoudnessTest, DryRunShowsTheMeasuringRunToo)
 {
     const QString input = fileOf(media(), tracks[0]);
-    const CliRun plain = extract({QStringLiteral("--dry-run"), QStringLiteral("--format"), QStringLiteral("flac"),
-                                  QStringLiteral("-o"), out(QStringLiteral("x")), input});
-    const CliRun normalised = extract({QStringLiteral("--dry-run"), QStringLiteral("--format"), QStringLiteral("flac"),
-                                       QStringLiteral("--loudness"), QStringLiteral("-16"), QStringLiteral("-o"),
-                                       out(QStringLiteral("x")), input});
+    const CliRun plain = runTonvaleCli(QStringLiteral("extract"),
+                                       {QStringLiteral("--dry-run"), QStringLiteral("--format"), QStringLiteral("flac"),
+                                        QStringLiteral("-o"), out(QStringLiteral("x")), input});
+    const CliRun normalised = runTonvaleCli(
+        QStringLiteral("extract"),
+        {QStringLiteral("--dry-run"), QStringLiteral("--format"), QStringLiteral("flac"), QStringLiteral("--loudness"),
+         QStringLiteral("-16"), QStringLiteral("-o"), out(QStringLiteral("x")), input});
     ASSERT_EQ(plain.exitCode, 0);
     ASSERT_EQ(normalised.exitCode, 0);
     ASSERT_EQ(plain.out.size(), 1);
@@ -267,7 +261,8 @@ TEST(ExtractLoudnessUsage, TargetsOutOfRangeAndFormatsThatCopyAreUsageErrors)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.options.join(QLatin1Char(' ')).toStdString());
         // Options after the FILE, so that a --loudness at the very end has no value.
-        const CliRun result = extract(QStringList{QStringLiteral("-o"), folder, input} + c.options);
+        const CliRun result = runTonvaleCli(QStringLiteral("extract"),
+                                            QStringList{QStringLiteral("-o"), folder, input} + c.options);
         EXPECT_EQ(result.exitCode, 2);
         QString message = QString::fromUtf8(c.message);
         if (message.contains(QStringLiteral("%1")))
