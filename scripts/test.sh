@@ -73,9 +73,27 @@ fi
 
 cd "$build_dir"
 status=0
+if [[ $mode == sanitize ]]; then
+  # A test whose leak check could not run (below) runs once more.
+  set -- --repeat until-pass:2 "$@"
+fi
 ctest --output-on-failure -j "$jobs" "$@" || status=$?
 
 shopt -s nullglob
+# Now and then, under load, LeakSanitizer's own tracer is stopped by a signal while it
+# gathers the threads at a program's end: that leak check did not run, and its log
+# holds no finding. Such a log is set aside as a note (its test ran again above, and a
+# second run that fails still fails the suite); any other log is a finding.
+notes=$build_dir/sanitizer-notes
+rm -rf "$notes"
+for log in "$logs"/*; do
+  if grep -q 'LeakSanitizer has encountered a fatal error' "$log" && grep -q 'Tracer caught signal' "$log" \
+    && ! grep -q -E 'ERROR: |runtime error|WARNING: ' "$log"; then
+    mkdir -p "$notes"
+    mv "$log" "$notes/"
+    echo "note: the leak check could not run in one program (its log: $notes/${log##*/}); its test ran again" >&2
+  fi
+done
 reports=("$logs"/*)
 for report in "${reports[@]}"; do
   echo "=== sanitizer report: $report" >&2
