@@ -73,27 +73,36 @@ fi
 
 cd "$build_dir"
 status=0
-if [[ $mode == sanitize ]]; then
-  # A test whose leak check could not run (below) runs once more.
-  set -- --repeat until-pass:2 "$@"
-fi
 ctest --output-on-failure -j "$jobs" "$@" || status=$?
 
 shopt -s nullglob
 # Now and then, under load, LeakSanitizer's own tracer is stopped by a signal while it
 # gathers the threads at a program's end: that leak check did not run, and its log
-# holds no finding. Such a log is set aside as a note (its test ran again above, and a
-# second run that fails still fails the suite); any other log is a finding.
+# holds no finding. set_aside_unrun_leak_checks moves such logs to the notes folder and
+# says how many it moved; any other log is a finding.
 notes=$build_dir/sanitizer-notes
 rm -rf "$notes"
-for log in "$logs"/*; do
-  if grep -q 'LeakSanitizer has encountered a fatal error' "$log" && grep -q 'Tracer caught signal' "$log" \
-    && ! grep -q -E 'ERROR: |runtime error|WARNING: ' "$log"; then
-    mkdir -p "$notes"
-    mv "$log" "$notes/"
-    echo "note: the leak check could not run in one program (its log: $notes/${log##*/}); its test ran again" >&2
-  fi
-done
+set_aside_unrun_leak_checks() {
+  local log moved=0
+  for log in "$logs"/*; do
+    if grep -q 'LeakSanitizer has encountered a fatal error' "$log" && grep -q 'Tracer caught signal' "$log" \
+      && ! grep -q -E 'ERROR: |runtime error|WARNING: ' "$log"; then
+      mkdir -p "$notes"
+      mv "$log" "$notes/"
+      echo "note: a leak check could not run (its log: $notes/${log##*/})" >&2
+      moved=$((moved + 1))
+    fi
+  done
+  echo "$moved"
+}
+# Only then, and only when no log holds a finding, the tests that failed run once more:
+# a test that fails again still fails the run.
+if (($(set_aside_unrun_leak_checks))) && ((status != 0)) && [[ -z $(ls -A "$logs") ]]; then
+  echo "running the failed tests again" >&2
+  status=0
+  ctest --output-on-failure -j "$jobs" --rerun-failed || status=$?
+  set_aside_unrun_leak_checks >/dev/null
+fi
 reports=("$logs"/*)
 for report in "${reports[@]}"; do
   echo "=== sanitizer report: $report" >&2
