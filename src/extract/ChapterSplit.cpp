@@ -39,29 +39,20 @@ QString secondsText(double seconds)
 // How the pieces of one track are written.
 struct TrackCut {
     OutputTrack track;
-    TrackConversion conversion; // its options, without its audio filters
-    // The decoded track's audio filters, which every piece of it passes before it is
-    // cut. Anything that must treat all pieces of a track alike (a gain) goes here.
-    QStringList filters;
+    // Its options; a decoded track's leave out its audio filters (conversion.filters),
+    // which every piece of it passes before it is cut, so that anything that must treat
+    // all pieces of a track alike (a gain) does.
+    TrackConversion conversion;
     bool decoded = false; // decoded once and cut at the samples; else copied and cut at the packets
 };
 
-// The conversion's audio filters, taken out of its options: a decoded track is cut in
-// a filter graph, and its chain starts with them.
-QStringList takeFilters(TrackConversion &conversion)
+// A decoded track is cut in a filter graph whose chain starts with the conversion's
+// filters: they leave its options.
+void moveFiltersIntoChain(TrackConversion &conversion)
 {
-    QStringList filters;
-    QStringList rest;
-    const QStringList &arguments = conversion.arguments;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const bool filter = arguments.at(i) == QStringLiteral("-af") || arguments.at(i) == QStringLiteral("-filter:a");
-        if (filter && i + 1 < arguments.size())
-            filters.append(arguments.at(++i));
-        else
-            rest.append(arguments.at(i));
-    }
-    conversion.arguments = rest;
-    return filters;
+    const qsizetype at = conversion.arguments.indexOf(QStringLiteral("-af"));
+    if (at >= 0)
+        conversion.arguments.remove(at, 2);
 }
 
 TrackCut cutOf(const OutputTrack &track, const OutputChoice &output, const QString &sourceExtension)
@@ -69,7 +60,6 @@ TrackCut cutOf(const OutputTrack &track, const OutputChoice &output, const QStri
     using SameCodec = TrackConversion::SameCodec;
     TrackCut cut{track,
                  TrackConversion::of(track.codec, track.details, output, sourceExtension, SameCodec::Copy, track.gain),
-                 {},
                  false};
     const OutputFormat &format = output.row();
     if (!cut.conversion.encodes && format.encodes && !format.lossy) {
@@ -88,7 +78,7 @@ TrackCut cutOf(const OutputTrack &track, const OutputChoice &output, const QStri
     }
     cut.decoded = cut.conversion.encodes;
     if (cut.decoded)
-        cut.filters = takeFilters(cut.conversion);
+        moveFiltersIntoChain(cut.conversion);
     return cut;
 }
 
@@ -125,7 +115,7 @@ QStringList graphOf(const TrackCut &cut, int index, const ChapterPlan &plan)
     QString split = QStringLiteral("asplit=%1").arg(plan.pieces.size());
     for (const ChapterPiece &piece : plan.pieces)
         split += label(index, "p", piece.number);
-    const QStringList chain = sampleClock + cut.filters + QStringList{largeFrames, split};
+    const QStringList chain = sampleClock + cut.conversion.filters + QStringList{largeFrames, split};
     QStringList parts{QStringLiteral("[0:%1]").arg(cut.track.id) + chain.join(QLatin1Char(','))};
     for (const ChapterPiece &piece : plan.pieces)
         parts.append(label(index, "p", piece.number) + trimOf(piece) + label(index, "c", piece.number));
